@@ -1,0 +1,110 @@
+#include "app/App.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/Script.h"
+#include "app/StateDump.h"
+#include "engine/Engine.h"
+#include "engine/SqliteStore.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/SdlSystem.h"
+#include "scenes/Scenes.h"
+#include "state/CrossSceneState.h"
+#include "state/StoreKeys.h"
+
+namespace twinpath {
+
+void ApplySelectionOptions(const Options& o, KeyValueStore& store) {
+    using S = SelectionState;
+    // The menu reads these two from the store when it starts.
+    S::SelSound = StoreKeys::ReadSelSound(store);
+    S::SelStyle = o.style ? *o.style : store.GetInt(StoreKeys::SelStyle);
+    const int mode = o.mode.value_or(0);
+    S::SelChallenge = mode;
+    S::SelLevel = o.level.value_or(0);
+    if (mode == 0) {
+        S::SelModern = o.modern;
+    } else {
+        S::SelModern = false;
+        S::SelChallDiff = mode == 1 ? o.challengeDiff.value_or(0) : 0;
+    }
+}
+
+namespace {
+
+std::string ChooseDataDir(const Options& o, Log& log) {
+    std::string dir = o.dataDir.empty() ? UserDataDir() : o.dataDir;
+    if (dir.empty()) dir = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec) log.Write("Cannot create the data directory \"" + dir + "\": " + ec.message());
+    return dir;
+}
+
+}  // namespace
+
+int RunApp(const Options& o) {
+    Log log;
+    if (!o.logFile.empty() && !log.OpenFile(o.logFile)) {
+        std::fprintf(stderr, "twinpath: cannot open the log file '%s'\n", o.logFile.c_str());
+        return 2;
+    }
+
+    std::vector<ScriptEvent> script;
+    if (!o.script.empty()) {
+        ScriptParse parsed = LoadScript(o.script);
+        if (!parsed.error.empty()) {
+            std::fprintf(stderr, "twinpath: %s\n", parsed.error.c_str());
+            return 2;
+        }
+        script = std::move(parsed.events);
+    }
+
+    const std::string dataDir = ChooseDataDir(o, log);
+    std::unique_ptr<KeyValueStore> store =
+        SqliteStore::Open((std::filesystem::path(dataDir) / "settings.db").string(), log);
+
+    const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
+    Engine engine(log, *store, seed);
+    engine.screenSize = Vec2(o.width, o.height);
+    engine.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    RegisterScenes(engine);
+
+    const std::string first = o.startScene.empty() ? "Start" : o.startScene;
+    if (!engine.HasScene(first)) {
+        std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n", first.c_str());
+        return 2;
+    }
+    if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
+    if (o.demo) log.Write("Demo mode: there is no board to play yet");
+
+    std::unique_ptr<Backend> backend;
+    if (o.headless) {
+        backend = std::make_unique<HeadlessBackend>(o.fps);
+    } else {
+        auto sdl = std::make_unique<SdlBackend>();
+        std::string error;
+        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path"}, error)) {
+            std::fprintf(stderr, "twinpath: %s\n", error.c_str());
+            return 1;
+        }
+        backend = std::move(sdl);
+    }
+
+    InputFeeder feeder(engine.input);
+    ScriptPlayer player(engine, feeder, std::move(script));
+    engine.LoadSceneNow(first);
+    const int frames = o.frames > 0 ? o.frames : (o.headless ? 600 : -1);
+    backend->Run(engine, feeder, frames, [&](double t) { player.Feed(t); });
+
+    int status = 0;
+    if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot)) status = 1;
+    if (!o.dump.empty() && !WriteDump(engine, o.dump)) status = 1;
+    return status;
+}
+
+}  // namespace twinpath

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace twinpath {
+
+struct Options {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string dataDir;  // empty: the user's data directory
+    std::optional<std::uint32_t> seed;
+    bool mute = false;
+    std::string lang;  // empty: from the system locale
+    bool headless = false;
+    int frames = -1;   // -1: until quit (windowed) or 600 (headless)
+    float fps = 60.0f;
+    std::string startScene;
+    std::optional<int> mode;  // 0 difficulty, 1 challenge, 2 relax
+    std::optional<int> challengeDiff;
+    std::optional<int> level;
+    bool modern = false;
+    std::optional<int> style;
+    std::string script, screenshot, dump, logFile;
+    bool demo = false;
+    bool help = false;
+};
+
+struct ParseResult {
+    Options options;
+    std::string error;  // empty when the command line is good
+};
+
+ParseResult ParseCommandLine(int argc, const char* const* argv);
+const char* UsageText();
+
+}  // namespace twinpath

@@ -1,0 +1,86 @@
+#include "app/StateDump.h"
+
+#include <fstream>
+
+#include "engine/Engine.h"
+#include "state/CrossSceneState.h"
+
+namespace twinpath {
+
+namespace {
+
+nlohmann::json SelectionJson() {
+    using S = SelectionState;
+    return {{"SelChallenge", S::SelChallenge}, {"SelChallDiff", S::SelChallDiff}, {"SelLevel", S::SelLevel},
+            {"SelModern", S::SelModern},       {"SelStyle", S::SelStyle},         {"SelSound", S::SelSound},
+            {"MaxLevels", S::MaxLevels},       {"MaxLevelRelex", S::MaxLevelRelex}};
+}
+
+nlohmann::json PlayJson() {
+    using P = PlayStatus;
+    return {{"MessTextString", P::MessTextString},
+            {"FinalFlag", P::FinalFlag},
+            {"ReadyRunFlag", P::ReadyRunFlag},
+            {"CardAmount", P::CardAmount},
+            {"enPairAmounmt", P::enPairAmounmt},
+            {"HintCount", P::HintCount},
+            {"ReshuffleCount", P::ReshuffleCount},
+            {"CurrentScore", P::CurrentScore},
+            {"CurrentErrorTime", P::CurrentErrorTime},
+            {"DefMaxRunTime", P::DefMaxRunTime},
+            {"PlaySoundIdx", P::PlaySoundIdx}};
+}
+
+nlohmann::json AdsJson() {
+    using A = AdStatus;
+    return {{"BannerViewCloseFlag", A::BannerViewCloseFlag},   {"BannerViewReloadFlag", A::BannerViewReloadFlag},
+            {"InterstitialShowFlag", A::InterstitialShowFlag}, {"InterstitialReloadFlag", A::InterstitialReloadFlag},
+            {"RewardStatus", A::RewardStatus},                 {"LangZhFlag", A::LangZhFlag},
+            {"outputMessage", A::outputMessage}};
+}
+
+}  // namespace
+
+nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string, DumpSection>>& extra) {
+    nlohmann::json j;
+    j["scene"] = engine.activeSceneName();
+    j["frame"] = engine.time.frameCount;
+    j["time"] = engine.time.time;
+    j["selection"] = SelectionJson();
+    j["play"] = PlayJson();
+    j["ads"] = AdsJson();
+    j["levelPicker"] = {{"RunStep", LevelPickerStatics::RunStep}, {"RunMaxLevel", LevelPickerStatics::RunMaxLevel}};
+    for (auto& [name, section] : extra) {
+        nlohmann::json s = section(engine);
+        if (!s.is_null()) j[name] = std::move(s);
+    }
+    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::json texts = nlohmann::json::object();
+    engine.scene().ForEach([&](GameObject& o) {
+        const std::string path = o.Path();
+        objects.push_back({{"path", path}, {"active", o.activeInHierarchy()}});
+        if (auto* t = o.GetComponent<Text>()) texts[path] = t->text;
+    });
+    j["objects"] = std::move(objects);
+    j["texts"] = std::move(texts);
+    nlohmann::json store = nlohmann::json::object();
+    for (auto& [key, value] : engine.store.All())
+        std::visit([&](const auto& v) { store[key] = v; }, value);
+    j["store"] = std::move(store);
+    j["log"] = engine.log.Lines();
+    return j;
+}
+
+bool WriteDump(Engine& engine, const std::string& path, const std::vector<std::pair<std::string, DumpSection>>& extra) {
+    const nlohmann::json j = DumpState(engine, extra);
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    if (!f) {
+        engine.log.Write("Cannot write the dump to \"" + path + "\"");
+        return false;
+    }
+    // Replace invalid UTF-8 rather than throw: texts may come from a damaged store.
+    f << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    return static_cast<bool>(f);
+}
+
+}  // namespace twinpath

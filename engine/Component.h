@@ -1,0 +1,63 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <string>
+#include <variant>
+
+#include "engine/Math.h"
+
+namespace twinpath {
+
+class Engine;
+class GameObject;
+
+// The one argument a named message carries.
+using MessageArg = std::variant<std::monostate, int, float, std::string, Vec3>;
+
+// Anything attached to an object: renderer data, colliders, behaviours.
+class Component {
+public:
+    virtual ~Component() = default;
+    GameObject* gameObject() const { return owner_; }
+
+private:
+    friend class GameObject;
+    GameObject* owner_ = nullptr;
+};
+
+// Game code: awake when created, start before the first update, update once
+// per frame, gui in the immediate-mode pass after all updates of the frame.
+class Behaviour : public Component {
+public:
+    virtual void Awake() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void OnGUI() {}
+
+    bool enabled = true;
+
+    // Named messages: a handler registered under a name receives the
+    // argument of every message of that name sent to this object.
+    using Handler = std::function<void(const MessageArg&)>;
+    void OnMessage(const std::string& name, Handler handler) { handlers_[name] = std::move(handler); }
+    bool HandleMessage(const std::string& name, const MessageArg& arg);
+
+    bool started() const { return started_; }
+    Engine& engine() const;
+
+private:
+    friend class Engine;
+    bool started_ = false;
+    bool awoken_ = false;
+    std::map<std::string, Handler> handlers_;
+};
+
+// Helpers for handlers that expect one argument type; a message of another
+// type reads as the type's zero.
+int ArgInt(const MessageArg& arg);
+float ArgFloat(const MessageArg& arg);
+std::string ArgString(const MessageArg& arg);
+Vec3 ArgVec3(const MessageArg& arg);
+
+}  // namespace twinpath

@@ -1,0 +1,145 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/Components.h"
+#include "engine/GameObject.h"
+#include "engine/Input.h"
+#include "engine/KeyValueStore.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/Scene.h"
+
+namespace twinpath {
+
+struct FrameTime {
+    float deltaTime = 0.0f;  // seconds of the current frame
+    double time = 0.0;       // seconds since the run started
+    long frameCount = 0;
+};
+
+// Sound output; the backend implements it. The default one plays nothing and
+// remembers the requests.
+class AudioBackend {
+public:
+    virtual ~AudioBackend() = default;
+    virtual void Play(AudioSource& source) = 0;
+    virtual void Stop(AudioSource& source) = 0;
+    virtual void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume) = 0;
+};
+
+class SilentAudio : public AudioBackend {
+public:
+    void Play(AudioSource& source) override;
+    void Stop(AudioSource&) override {}
+    void PlayOneShot(AudioSource&, const AudioClip& clip, float) override { played.push_back(clip.path); }
+    std::vector<std::string> played;
+};
+
+struct RaycastHit {
+    GameObject* object = nullptr;
+    float distance = 0.0f;
+    Vec3 point{0};
+    explicit operator bool() const { return object != nullptr; }
+};
+
+using SceneBuilder = std::function<void(Engine&)>;
+
+// The small engine the game runs on: the loaded scene, scene switching, the
+// frame loop, and the services (time, input, random, resources, store, log,
+// audio, screen) every behaviour reaches through it.
+class Engine {
+public:
+    Engine(Log& log, KeyValueStore& store, std::uint32_t seed = 5489u);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Log& log;
+    KeyValueStore& store;
+    Random random;
+    Resources resources;
+    InputState input;
+    FrameTime time;
+    Vec2 screenSize{540, 960};
+    std::string systemLanguage = "en";
+
+    AudioBackend& audio() { return *audio_; }
+    void SetAudio(AudioBackend* audio) { audio_ = audio ? audio : &silent_; }
+
+    // ---- scenes ----
+    void RegisterScene(const std::string& name, SceneBuilder builder);
+    bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
+    // Applied at the end of the current frame. Unknown names log and change
+    // nothing.
+    void LoadScene(const std::string& name);
+    // Loads at once; for start-up and tests, never from inside a frame.
+    void LoadSceneNow(const std::string& name);
+    const std::string& activeSceneName() const { return activeScene_; }
+    const std::string& pendingSceneName() const { return pendingScene_; }
+    Scene& scene() { return scene_; }
+
+    // ---- objects ----
+    GameObject* CreateObject(const std::string& name, GameObject* parent = nullptr) {
+        return scene_.CreateObject(name, parent);
+    }
+    // Instantiates the prefab at `path` with the given world pose; null and a
+    // log line when the path is unknown.
+    GameObject* Instantiate(const std::string& path, const Vec3& position, const Quat& rotation,
+                            GameObject* parent = nullptr);
+    // Destroy now (delay 0) or once `delay` seconds have run.
+    void Destroy(GameObject* obj, float delay = 0.0f);
+    void DontDestroyOnLoad(GameObject* obj);
+
+    Camera* mainCamera() const;
+    // First box collider hit by the ray within maxDistance.
+    RaycastHit Raycast(const Ray& ray, float maxDistance) const;
+
+    // ---- frame loop ----
+    // One frame: UI pointer events, start of new behaviours, every update,
+    // every gui, due delayed destroys, then a requested scene switch.
+    void Frame(float deltaTime, double now);
+    void Frame(float deltaTime) { Frame(deltaTime, time.time + deltaTime); }
+
+    void Quit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
+    // Application state notifications from the platform.
+    void NotifyBackground(bool background);
+    int AddBackgroundListener(std::function<void(bool)> fn);
+    void RemoveBackgroundListener(int id);
+
+    // Called by GameObject::AddComponent.
+    void OnBehaviourAdded(Behaviour* b);
+
+private:
+    void RunAwake(Behaviour* b);
+    void DispatchPointerToButtons();
+    void RunDueDestroys();
+    void DestroyNow(GameObject* obj);
+
+    Scene scene_;
+    SilentAudio silent_;
+    AudioBackend* audio_ = &silent_;
+    std::map<std::string, SceneBuilder> builders_;
+    std::string activeScene_;
+    std::string pendingScene_;
+    bool building_ = false;
+    std::vector<Behaviour*> pendingAwake_;
+    struct DelayedDestroy {
+        GameObject* obj;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayed_;
+    Button* pressedButton_ = nullptr;
+    bool quitRequested_ = false;
+    std::map<int, std::function<void(bool)>> backgroundListeners_;
+    int nextListenerId_ = 1;
+};
+
+}  // namespace twinpath

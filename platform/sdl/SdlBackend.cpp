@@ -1,0 +1,148 @@
+#include "platform/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/Engine.h"
+#include "platform/sdl/Png.h"
+
+namespace twinpath {
+
+SdlBackend::SdlBackend() = default;
+
+SdlBackend::~SdlBackend() {
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
+        return false;
+    }
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    return true;
+}
+
+void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e) {
+    // SDL window coordinates start top-left; the game's start bottom-left
+    // and are drawable pixels (high-DPI windows have more of them).
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = winW > 0 ? static_cast<float>(drawableW_) / winW : 1.0f;
+    const float sy = winH > 0 ? static_cast<float>(drawableH_) / winH : 1.0f;
+    auto mousePos = [&](int x, int y) { return Vec2(x * sx, drawableH_ - y * sy); };
+    auto fingerPos = [&](float x, float y) { return Vec2(x * drawableW_, (1.0f - y) * drawableH_); };
+    switch (e.type) {
+        case SDL_QUIT: closed_ = true; break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                feeder.PointerDown(mousePos(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                feeder.PointerUp(mousePos(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) feeder.PointerMove(mousePos(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEWHEEL: feeder.Wheel(e.wheel.preciseY * 0.1f); break;
+        case SDL_FINGERDOWN: feeder.TouchDown(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERMOTION: feeder.TouchMove(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_FINGERUP: feeder.TouchUp(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) feeder.Key("Escape");
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                engine.NotifyBackground(true);
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                engine.NotifyBackground(false);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND: engine.NotifyBackground(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: engine.NotifyBackground(false); break;
+        default: break;
+    }
+}
+
+void SdlBackend::DrawFrame(Engine& engine) {
+    glViewport(0, 0, drawableW_, drawableH_);
+    Color bg{0.1f, 0.12f, 0.16f, 1.0f};
+    if (Camera* cam = engine.mainCamera()) bg = cam->backgroundColor;
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void SdlBackend::CaptureFrame() {
+    lastW_ = drawableW_;
+    lastH_ = drawableH_;
+    std::vector<std::uint8_t> bottomUp(static_cast<size_t>(lastW_) * lastH_ * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    lastFrame_.resize(bottomUp.size());
+    const size_t stride = static_cast<size_t>(lastW_) * 4;
+    for (int y = 0; y < lastH_; ++y)
+        std::copy_n(bottomUp.data() + (lastH_ - 1 - y) * stride, stride, lastFrame_.data() + y * stride);
+    for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
+}
+
+void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std::function<void(double)>& beforeFrame) {
+    Uint64 last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    for (long n = 0; frames < 0 || n < frames; ++n) {
+        feeder.BeginFrame();
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) HandleEvent(engine, feeder, e);
+        if (closed_ || engine.quitRequested()) break;
+        SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+        engine.screenSize = Vec2(drawableW_, drawableH_);
+        const Uint64 now = SDL_GetPerformanceCounter();
+        // A long stall (a dragged window, a breakpoint) counts as one slow frame.
+        const float dt = std::min(0.1f, static_cast<float>((now - last) / freq));
+        last = now;
+        const double frameTime = engine.time.time + dt;
+        if (beforeFrame) beforeFrame(frameTime);
+        engine.Frame(dt, frameTime);
+        DrawFrame(engine);
+        const bool lastOne = frames >= 0 && n + 1 == frames;
+        if (lastOne) CaptureFrame();
+        SDL_GL_SwapWindow(window_);
+    }
+    if (lastFrame_.empty()) {
+        DrawFrame(engine);
+        CaptureFrame();
+    }
+}
+
+bool SdlBackend::SaveScreenshot(Engine& engine, const std::string& path) {
+    if (lastFrame_.empty()) CaptureFrame();
+    if (!WritePng(path, lastW_, lastH_, lastFrame_)) {
+        engine.log.Write("Cannot write the screenshot \"" + path + "\"");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace twinpath

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Backend.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace twinpath {
+
+struct WindowConfig {
+    int width = 540, height = 960;
+    bool fullscreen = false;
+    std::string title = "Twin Path";
+};
+
+// The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
+// context; SDL events become engine input.
+class SdlBackend : public Backend {
+public:
+    SdlBackend();
+    ~SdlBackend() override;
+
+    // False (with `error` set) when no window or context can be made.
+    bool Open(const WindowConfig& config, std::string& error);
+    void Run(Engine& engine, InputFeeder& feeder, int frames,
+             const std::function<void(double)>& beforeFrame) override;
+    bool SaveScreenshot(Engine& engine, const std::string& path) override;
+
+private:
+    void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
+    void DrawFrame(Engine& engine);
+    void CaptureFrame();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool closed_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+    std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
+    int lastW_ = 0, lastH_ = 0;
+};
+
+}  // namespace twinpath

@@ -1,0 +1,46 @@
+#pragma once
+
+// Keys of the settings store. Composite keys are plain concatenations with
+// integers in decimal, no leading zeros.
+
+#include <string>
+
+namespace twinpath {
+
+class KeyValueStore;
+
+namespace StoreKeys {
+
+inline const std::string SelSound = "SelSound";
+inline const std::string SelStyle = "SelStyle";
+inline const std::string RecordAllCount = "RecordAllCount";
+inline const std::string AdCount = "AdCount";
+
+// Mode part of per-level record keys: "M" with the modern option, "C" + the
+// challenge difficulty in challenge mode, "L" + it in relax mode, "" in the
+// plain difficulty mode.
+std::string RecordSuffix(int selChallenge, int selChallDiff, bool selModern);
+// Level part: the level index (or difficulty) in decimal.
+std::string LevelPart(int selLevel);
+
+std::string RecordScore(const std::string& suffix, int level);  // int
+std::string RecordTime(const std::string& suffix, int level);   // float seconds
+std::string RecordCount(const std::string& suffix, int level);  // int
+
+// Last level chosen in the picker: "SelLevelC" + mode + challenge difficulty.
+std::string SelLevelPicked(int selChallenge, int selChallDiff);
+// Highest unlocked level of a set: "RunMaxLevel" + "C" (challenge) or "L"
+// (relax) + challenge difficulty.
+std::string RunMaxLevel(int selChallenge, int selChallDiff);
+
+// The top-ten time table of difficulty d, entries i = 0..9.
+std::string TopTenTime(int difficulty, int entry);
+std::string TopTenDate(int difficulty, int entry);
+
+// The sound setting: 2 is on, 1 is off, anything else (a missing key
+// included) reads as on.
+bool ReadSelSound(KeyValueStore& store);
+int SelSoundValue(bool on);
+
+}  // namespace StoreKeys
+}  // namespace twinpath
