@@ -1,0 +1,157 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Script.h"
+
+namespace twinpath {
+namespace {
+
+namespace fs = std::filesystem;
+
+ParseResult Parse(std::vector<const char*> args) {
+    args.insert(args.begin(), "twinpath");
+    return ParseCommandLine(static_cast<int>(args.size()), args.data());
+}
+
+TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
+    ParseResult r = Parse({"--headless", "--frames", "120", "--fps", "30", "--size", "1080x1920", "--seed", "7",
+                           "--start-scene", "MainGame", "--mode", "challenge", "--challenge-diff", "1", "--level",
+                           "12", "--style", "4", "--lang", "zh", "--mute"});
+    ASSERT_EQ(r.error, "");
+    const Options& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.fps, 30.0f);
+    EXPECT_EQ(o.width, 1080);
+    EXPECT_EQ(o.height, 1920);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.startScene, "MainGame");
+    EXPECT_EQ(o.mode, 1);
+    EXPECT_EQ(o.challengeDiff, 1);
+    EXPECT_EQ(o.level, 12);
+    EXPECT_EQ(o.style, 4);
+    EXPECT_EQ(o.lang, "zh");
+    EXPECT_TRUE(o.mute);
+}
+
+TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
+    const std::vector<std::vector<const char*>> bad = {
+        {"--bogus"},
+        {"--frames"},
+        {"--frames", "ten"},
+        {"--frames", "-4"},
+        {"--fps", "0"},
+        {"--size", "540"},
+        {"--size", "0x960"},
+        {"--mode", "arcade"},
+        {"--challenge-diff", "2"},
+        {"--style", "5"},
+        {"--style", "-1"},
+        {"--level", "3x"},
+        {"--mode", "difficulty", "--level", "4"},
+        {"--mode", "challenge", "--modern"},
+        {"--seed", "-1"},
+        {"stray"},
+    };
+    for (const auto& args : bad) {
+        ParseResult r = Parse(args);
+        EXPECT_NE(r.error, "") << args[0] << (args.size() > 1 ? std::string(" ") + args[1] : "");
+    }
+}
+
+TEST(ScriptTest, ParsesEveryVerbAndSortsByTime) {
+    ScriptParse p = ParseScript(
+        "# opening moves\n"
+        "1.5 tap PbHint\n"
+        "0.5 press Canvas/PlayPanel/PbReshuffle\n"
+        "\n"
+        "2 key Escape\n"
+        "2.5 pointer down 100 200\n"
+        "2.6 pointer move 110 210\n"
+        "2.7 pointer up 110 210\n"
+        "3 wheel -1.5\n"
+        "4 background\n"
+        "5 foreground\n",
+        "moves.txt");
+    ASSERT_EQ(p.error, "");
+    ASSERT_EQ(p.events.size(), 9u);
+    EXPECT_EQ(p.events[0].verb, ScriptEvent::Verb::Press);
+    EXPECT_EQ(p.events[0].target, "Canvas/PlayPanel/PbReshuffle");
+    EXPECT_EQ(p.events[1].verb, ScriptEvent::Verb::Tap);
+    EXPECT_EQ(p.events[4].verb, ScriptEvent::Verb::PointerMove);
+    EXPECT_EQ(p.events[4].point, Vec2(110, 210));
+    EXPECT_EQ(p.events[6].amount, -1.5f);
+    EXPECT_EQ(p.events[8].verb, ScriptEvent::Verb::Foreground);
+}
+
+TEST(ScriptTest, ABadLineRejectsTheScriptNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"1 tap PbHint\n2 jump PbHint\n", "moves.txt:2:"},
+        {"x tap PbHint\n", "moves.txt:1:"},
+        {"1 tap PbHint\n\n1 pointer down 10\n", "moves.txt:3:"},
+        {"1 tap\n", "moves.txt:1:"},
+        {"-1 key Escape\n", "moves.txt:1:"},
+        {"1 wheel up\n", "moves.txt:1:"},
+    };
+    for (const auto& [text, where] : cases) {
+        ScriptParse p = ParseScript(text, "moves.txt");
+        EXPECT_EQ(p.error.rfind(where, 0), 0u) << text << " -> " << p.error;
+        EXPECT_TRUE(p.events.empty());
+    }
+}
+
+// Runs the built game and returns its exit status.
+int RunGame(const std::string& args) {
+    const std::string cmd = std::string(TWINPATH_BINARY) + " " + args + " >/dev/null 2>&1";
+    const int status = std::system(cmd.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class GameRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::path(::testing::TempDir()) / ("twinpath_run_" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(GameRunTest, HeadlessRunDumpsEverySection) {
+    const fs::path dump = dir / "out.json";
+    ASSERT_EQ(RunGame("--headless --frames 120 --data-dir " + (dir / "data").string() + " --dump " + dump.string()),
+              0);
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["scene"], "Start");
+    EXPECT_EQ(j["frame"], 120);
+    EXPECT_NEAR(j["time"].get<double>(), 2.0, 1e-9);
+    for (const char* section : {"selection", "play", "objects", "texts", "store", "log"})
+        EXPECT_TRUE(j.contains(section)) << section;
+    EXPECT_EQ(j["selection"]["SelStyle"], 0);
+}
+
+TEST_F(GameRunTest, BadScriptStopsBeforeAnythingRuns) {
+    const fs::path script = dir / "bad.txt";
+    std::ofstream(script) << "0.5 tap PbHint\n1.0 fly away\n";
+    const fs::path dump = dir / "out.json";
+    EXPECT_EQ(RunGame("--headless --frames 10 --data-dir " + (dir / "data").string() + " --script " +
+                      script.string() + " --dump " + dump.string()),
+              2);
+    EXPECT_FALSE(fs::exists(dump));
+    EXPECT_EQ(RunGame("--frames nine"), 2);
+    EXPECT_EQ(RunGame("--headless --frames 1 --start-scene Nowhere --data-dir " + (dir / "data").string()), 2);
+}
+
+}  // namespace
+}  // namespace twinpath

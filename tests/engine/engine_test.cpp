@@ -1,0 +1,222 @@
+#include "engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace twinpath {
+namespace {
+
+// Records every lifecycle call and message it sees into a shared journal.
+class Probe : public Behaviour {
+public:
+    Probe(std::vector<std::string>& journal, std::string tag) : journal_(journal), tag_(std::move(tag)) {}
+    void Awake() override { journal_.push_back(tag_ + ".awake"); }
+    void Start() override { journal_.push_back(tag_ + ".start"); }
+    void Update() override { journal_.push_back(tag_ + ".update"); }
+    void OnGUI() override { journal_.push_back(tag_ + ".gui"); }
+
+private:
+    std::vector<std::string>& journal_;
+    std::string tag_;
+};
+
+class EngineTest : public ::testing::Test {
+protected:
+    Log log;
+    MemoryStore store;
+    Engine engine{log, store};
+    std::vector<std::string> journal;
+};
+
+TEST_F(EngineTest, MessagesReachEveryHandlerWithTheirArgument) {
+    GameObject* obj = engine.CreateObject("Scripts");
+    auto* a = obj->AddComponent<Behaviour>();
+    auto* b = obj->AddComponent<Behaviour>();
+    obj->AddComponent<Behaviour>();  // handles nothing
+    std::vector<std::string> got;
+    a->OnMessage("Seled", [&](const MessageArg& arg) { got.push_back("a" + std::to_string(ArgInt(arg))); });
+    b->OnMessage("Seled", [&](const MessageArg& arg) { got.push_back("b" + std::to_string(ArgInt(arg))); });
+    a->OnMessage("Name", [&](const MessageArg& arg) { got.push_back(ArgString(arg)); });
+    a->OnMessage("Scale", [&](const MessageArg& arg) { got.push_back(std::to_string(ArgFloat(arg))); });
+    a->OnMessage("Where", [&](const MessageArg& arg) { got.push_back(std::to_string(ArgVec3(arg).z)); });
+
+    EXPECT_EQ(obj->SendMessage("Seled", 7), 2);
+    EXPECT_EQ(obj->SendMessage("Name", std::string("MJ:1:2:3")), 1);
+    EXPECT_EQ(obj->SendMessage("Scale", 0.5f), 1);
+    EXPECT_EQ(obj->SendMessage("Where", Vec3(1, 2, 3)), 1);
+    EXPECT_EQ(obj->SendMessage("Nobody"), 0);
+    EXPECT_EQ(got, (std::vector<std::string>{"a7", "b7", "MJ:1:2:3", "0.500000", "3.000000"}));
+    // A handler asking for another type reads that type's zero.
+    EXPECT_EQ(ArgInt(MessageArg(std::string("x"))), 0);
+    EXPECT_EQ(ArgString(MessageArg(3)), "");
+}
+
+TEST_F(EngineTest, FrameRunsStartBeforeUpdateAndGuiAfterEveryUpdate) {
+    engine.RegisterScene("One", [&](Engine& e) {
+        e.CreateObject("A")->AddComponent<Probe>(journal, "a");
+        e.CreateObject("B")->AddComponent<Probe>(journal, "b");
+    });
+    engine.LoadSceneNow("One");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.awake", "b.awake"}));
+    journal.clear();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a.start", "b.start", "a.update", "b.update", "a.gui", "b.gui"}));
+
+    // A behaviour added during a frame starts in the next one, before its update.
+    journal.clear();
+    engine.CreateObject("C")->AddComponent<Probe>(journal, "c");
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.awake", "c.start", "a.update", "b.update", "c.update", "a.gui",
+                                                 "b.gui", "c.gui"}));
+}
+
+TEST_F(EngineTest, SceneSwitchHappensAtEndOfFrameAndKeepsPersistentObjects) {
+    GameObject* keeper = nullptr;
+    engine.RegisterScene("First", [&](Engine& e) {
+        keeper = e.CreateObject("Keeper");
+        e.DontDestroyOnLoad(keeper);
+        e.CreateObject("Local")->AddComponent<Probe>(journal, "local");
+    });
+    engine.RegisterScene("Second", [&](Engine& e) { e.CreateObject("Fresh"); });
+    engine.LoadSceneNow("First");
+    GameObject* local = engine.scene().Find("Local");
+    ASSERT_NE(local, nullptr);
+
+    engine.LoadScene("Second");
+    EXPECT_EQ(engine.activeSceneName(), "First");  // not before the frame ends
+    journal.clear();
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"local.start", "local.update", "local.gui"}));
+    EXPECT_EQ(engine.activeSceneName(), "Second");
+    EXPECT_EQ(engine.scene().Find("Local"), nullptr);
+    EXPECT_EQ(engine.scene().Find("Keeper"), keeper);
+    EXPECT_NE(engine.scene().Find("Fresh"), nullptr);
+
+    engine.LoadScene("Nowhere");  // unknown: logged, nothing changes
+    engine.Frame(1.0f / 60);
+    EXPECT_EQ(engine.activeSceneName(), "Second");
+    EXPECT_TRUE(log.Contains("Nowhere"));
+}
+
+TEST_F(EngineTest, DelayedDestroyFiresInTheFrameItFallsDue) {
+    GameObject* obj = engine.CreateObject("Popup");
+    obj->AddComponent<Probe>(journal, "p");
+    engine.Destroy(obj, 0.5f);
+    const float step = 0.1f;
+    int frame = 0;
+    while (!obj->destroyed() && frame < 20) {
+        engine.Frame(step, (frame + 1) * step);
+        ++frame;
+    }
+    EXPECT_EQ(frame, 5);  // time 0.5 reached in the fifth frame
+    // It still updated in the frame it was destroyed in, never after.
+    journal.clear();
+    engine.Frame(step);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_EQ(engine.scene().Find("Popup"), nullptr);
+}
+
+TEST_F(EngineTest, PathLookupAcceptsLeadingSlashInChildPaths) {
+    GameObject* canvas = engine.CreateObject("Canvas");
+    GameObject* panel = engine.CreateObject("PlayPanel", canvas);
+    GameObject* hint = engine.CreateObject("PbHint", panel);
+    EXPECT_EQ(engine.scene().Find("Canvas/PlayPanel/PbHint"), hint);
+    EXPECT_EQ(engine.scene().Find("/Canvas/PlayPanel/PbHint"), hint);
+    EXPECT_EQ(panel->Find("PbHint"), hint);
+    EXPECT_EQ(panel->Find("/PbHint"), hint);
+    EXPECT_EQ(canvas->Find("PlayPanel/PbHint"), hint);
+    EXPECT_EQ(engine.scene().Find("PlayPanel/PbHint"), nullptr);  // not a root
+    EXPECT_EQ(engine.scene().Find("Canvas/PbHint"), nullptr);
+    EXPECT_EQ(engine.scene().FindByName("PbHint"), hint);
+    EXPECT_EQ(hint->Path(), "Canvas/PlayPanel/PbHint");
+}
+
+TEST_F(EngineTest, WorldTransformFollowsParentAndEulerOrder) {
+    GameObject* parent = engine.CreateObject("Parent");
+    parent->localPosition = Vec3(1, 0, 0);
+    parent->SetLocalEulerAngles(Vec3(0, 90, 0));
+    GameObject* child = engine.CreateObject("Child", parent);
+    child->localPosition = Vec3(0, 0, 1);
+    // Turning +90 about y carries local +z onto world +x (left-handed).
+    EXPECT_NEAR(child->position().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(child->position().z, 0.0f, 1e-5f);
+    // z first, then x, then y: (180, 180, 0) turns the face (+z) away from a
+    // camera on -z, (0, 180, 0) turns it towards it.
+    EXPECT_NEAR((EulerToQuat(Vec3(0, 180, 0)) * Vec3(0, 0, 1)).z, -1.0f, 1e-5f);
+    EXPECT_NEAR((EulerToQuat(Vec3(180, 180, 0)) * Vec3(0, 0, 1)).z, 1.0f, 1e-5f);
+    const Vec3 e = QuatToEuler(EulerToQuat(Vec3(30, 40, 50)));
+    EXPECT_NEAR(e.x, 30, 1e-3f);
+    EXPECT_NEAR(e.y, 40, 1e-3f);
+    EXPECT_NEAR(e.z, 50, 1e-3f);
+}
+
+TEST_F(EngineTest, CameraMapsScreenToWorldAndRaysHitTheNearestBox) {
+    engine.screenSize = Vec2(540, 960);
+    GameObject* camObj = engine.CreateObject("Main Camera");
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->fieldOfView = 90;
+    ASSERT_EQ(engine.mainCamera(), cam);
+
+    // Vertical fov 90: the top edge at depth 5 is 5 units up; aspect 0.5625.
+    const Vec3 top = cam->ScreenToWorldPoint(Vec3(270, 960, 5));
+    EXPECT_NEAR(top.x, 0, 1e-4f);
+    EXPECT_NEAR(top.y, 5, 1e-4f);
+    EXPECT_NEAR(top.z, 5, 1e-4f);
+    const Vec3 right = cam->ScreenToWorldPoint(Vec3(540, 480, 5));
+    EXPECT_NEAR(right.x, 5 * 0.5625f, 1e-4f);
+    const Vec3 back = cam->WorldToScreenPoint(Vec3(1, 2, 10));
+    EXPECT_NEAR(cam->ScreenToWorldPoint(back).y, 2, 1e-4f);
+
+    // Two boxes on the same line of sight, one behind the other.
+    auto addBox = [&](const char* name, Vec3 at) {
+        GameObject* o = engine.CreateObject(name);
+        o->localPosition = at;
+        o->SetLocalEulerAngles(Vec3(180, 180, 0));
+        o->AddComponent<BoxCollider>();
+        return o;
+    };
+    GameObject* nearBox = addBox("Near", Vec3(1, 2, 10));
+    addBox("Far", Vec3(2, 4, 20));
+    const Ray ray = cam->ScreenPointToRay(Vec2(back.x, back.y));
+    RaycastHit hit = engine.Raycast(ray, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object, nearBox);
+    EXPECT_NEAR(hit.point.z, 9.5f, 1e-3f);  // its front face
+    EXPECT_FALSE(engine.Raycast(ray, hit.distance - 0.1f));  // out of reach
+    nearBox->SetActive(false);
+    hit = engine.Raycast(ray, 100);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.object->name(), "Far");
+    EXPECT_FALSE(engine.Raycast(cam->ScreenPointToRay(Vec2(10, 10)), 100));
+}
+
+TEST(RandomTest, DrawIsZeroForEmptyRangeAndCoversSmallRanges) {
+    Random random(42);
+    EXPECT_EQ(random.Range(0), 0);
+    EXPECT_EQ(random.Range(-3), 0);
+    int seen[3] = {0, 0, 0};
+    for (int i = 0; i < 3000; ++i) {
+        int v = random.Range(3);
+        ASSERT_GE(v, 0);
+        ASSERT_LT(v, 3);
+        ++seen[v];
+    }
+    for (int n : seen) EXPECT_GT(n, 800);
+    Random again(42), other(42);
+    EXPECT_EQ(again.Range(1000), other.Range(1000));  // seeded runs repeat
+}
+
+TEST(ResourcesTest, MissingPathGivesNullAndOneLogLine) {
+    Log log;
+    MemoryStore store;
+    Engine engine(log, store);
+    EXPECT_EQ(engine.resources.Load<Material>("Cells/Nowhere/none"), nullptr);
+    EXPECT_EQ(engine.Instantiate("Genal/Nothing", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+    EXPECT_TRUE(log.Contains("Cells/Nowhere/none"));
+    EXPECT_TRUE(log.Contains("Genal/Nothing"));
+}
+
+}  // namespace
+}  // namespace twinpath
