@@ -1,5 +1,7 @@
 #include "app/StateDump.h"
 
+#include "board/MakeCube.h"
+
 #include <fstream>
 
 #include "engine/Engine.h"
@@ -39,6 +41,29 @@ nlohmann::json AdsJson() {
             {"outputMessage", A::outputMessage}};
 }
 
+// The board of a game scene: extents and every built cell, in scan order.
+nlohmann::json BoardJson(Engine& engine) {
+    GameObject* scripts = engine.scene().Find("Scripts");
+    MakeCube* board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+    if (!board || !board->started()) return nullptr;
+    nlohmann::json cells = nlohmann::json::array();
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const cCells& c = board->Cells[x][y];
+            if (c.Idx == 0 && !c.Cobj) continue;
+            const bool live = c.Cobj && !c.Cobj->destroyed();
+            cells.push_back({x, y, c.Idx, c.Type, live ? c.Cobj->name() : std::string()});
+        }
+    return {{"DefMaxX", BoardStatics::DefMaxX},
+            {"DefMaxY", BoardStatics::DefMaxY},
+            {"ExtDefMaxY", board->ExtDefMaxY},
+            {"CardDefAmount", board->CardDefAmount},
+            {"MaxCardStyle", board->MaxCardStyle},
+            {"SeledCount", BoardStatics::SeledCount},
+            {"enPairHit", {board->enPairHitX1, board->enPairHitY1, board->enPairHitX2, board->enPairHitY2}},
+            {"cells", std::move(cells)}};
+}
+
 }  // namespace
 
 nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string, DumpSection>>& extra) {
@@ -50,6 +75,7 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
     j["play"] = PlayJson();
     j["ads"] = AdsJson();
     j["levelPicker"] = {{"RunStep", LevelPickerStatics::RunStep}, {"RunMaxLevel", LevelPickerStatics::RunMaxLevel}};
+    if (nlohmann::json board = BoardJson(engine); !board.is_null()) j["board"] = std::move(board);
     for (auto& [name, section] : extra) {
         nlohmann::json s = section(engine);
         if (!s.is_null()) j[name] = std::move(s);

@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "engine/Engine.h"
+#include "resources/Catalogue.h"
+#include "scenes/GameScene.h"
 #include "scenes/SceneParts.h"
 
 namespace twinpath {
@@ -8,7 +10,10 @@ namespace twinpath {
 void RegisterScenes(Engine& engine) {
     // Each scene is built in code; the game's controllers join them as they
     // are written. Until then a scene is its camera and an empty canvas.
-    for (const char* name : {"Start", "Menu", "Level", "MainGame", "MainGameR"}) {
+    RegisterBoardResources(engine.resources);
+    engine.RegisterScene("MainGame", BuildGameScene);
+    engine.RegisterScene("MainGameR", BuildGameScene);
+    for (const char* name : {"Start", "Menu", "Level"}) {
         engine.RegisterScene(name, [](Engine& e) {
             AddMainCamera(e);
             AddCanvas(e);

@@ -1,0 +1,185 @@
+#pragma once
+
+// The board: its cell grid, level values, deal buffer, selection cycle and
+// the cube objects. It lives on the "Scripts" object of the game scenes and
+// is reached by the messages "SeledObject", "SetHint", "SetReshuffle" and
+// "SetGameOver". The grid questions (is this pair connected, how many pairs
+// are left) are answered on the grid alone; objects only follow the answers.
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "board/Cells.h"
+#include "board/PairCounter.h"
+#include "engine/Component.h"
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace twinpath {
+
+class PathFollower;
+
+class MakeCube : public Behaviour {
+public:
+    MakeCube();
+    ~MakeCube() override;
+
+    void Awake() override;
+    void Start() override;   // the start sequence
+    void Update() override;  // the per-frame step
+
+    // ---- cell positions ----
+    float CaleLocPointX(int rex) const;
+    float CaleLocPointY(int rey) const;
+
+    // ---- level values and layouts ----
+    void SetLevelNormalVal(int rel);
+    void SetLevelChallengeVal();
+    int CopyLevelBuffer0(int ret, int rel);
+    void LoadData();
+    float CaleRunMaxTime(int rel) const;
+
+    // ---- dealing and pair count ----
+    void RandomInitval();
+    void RandomStartup(bool flag);
+    void MoveRandom(float dtime);
+    int CheckEnPairAmount();           // the fast count the game runs
+    int CheckEnPairAmountReference();  // step-by-step walks, marks included
+    void SetReshuffle(int rei);
+    void RunReshuffleStep();
+
+    // ---- connection rule and hint ----
+    // The connection test of picks and path lines: the walks in their order,
+    // without the search marks that nothing reads.
+    int CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X);
+    // The same walks with every search mark and clear, step by step.
+    int CaleMatchReference(int sel2Y, int sel2X, int sel1Y, int sel1X);
+    bool CheckCard2Line(int sel2Y, int sel2X, int y1, int x1);
+    bool CheckSamedLineX(int y2, int x2, int y1, int x1);
+    bool CheckSamedLineY(int y2, int x2, int y1, int x1);
+    void CaleTrackPoint(int y2, int x2, int y1, int x1);
+    void ClearLocChkTab(int flag);
+    void SetHint(int rei);
+
+    // ---- selection cycle ----
+    void StepFrame(float dt);
+    void SeledObject(const std::string& str);
+    // False when the name does not hold the cell fields.
+    bool GetTouchedIndexXY(const std::string& str);
+    void DrawLine();
+    void UpdateRotateCube(float dtime);
+    void SetGameOver(int rei);
+
+    // ---- scene objects ----
+    void CreateCube(int rel);
+    void CreateFrame(int rex, int rey, const Vec3& pos);
+    void ChangeCubeMaterial(GameObject* gobj, int rei);
+    void CreateMaskCube();
+    void ShowMaskCube0(const Vec3& pos);
+    void ShowMaskCube1(const Vec3& pos);
+    void HideMaskCube0(int rei);
+    void HideMaskCube1(int rei);
+    std::string MaterialPath(int face) const;
+
+    // ---- hooks the bonus popups and path animations fill in ----
+    void InitPathVal();
+    void SetStartPathToObj();
+    void InitPathObject(GameObject* gobj, int rei, int type);
+    void UpdatePath(float dtime);
+    void CreateExtInc(int x, int y, int value);
+    void UpdateExtInc(float dtime);
+
+    BoardExtents Extents() const;
+
+    // ---- fields, in the order the board declares them ----
+    std::unique_ptr<CellGrid> cellStorage = std::make_unique<CellGrid>();
+    CellGrid& Cells = *cellStorage;
+    int ExtraObjMax = 16;
+    std::array<eXtraObj, 16> ExtraObj{};
+    GameObject* MastObjects = nullptr;
+    GameObject* FrameObjects = nullptr;
+    GameObject* PathMastObj = nullptr;
+    GameObject* childCubeMask0 = nullptr;
+    GameObject* childCubeMask1 = nullptr;
+    GameObject* childCubeHint0 = nullptr;
+    GameObject* childCubeHint1 = nullptr;
+    std::unique_ptr<MarkGrid> LocChkTab = std::make_unique<MarkGrid>();
+    float AllObjRotateTime = 0.0f;
+    int AllObjRotateCount = 0;
+    Vec3 MastStep{0};
+    Vec3 MastScale{0};
+    Vec3 HintScale{0};
+    int ExtDefMaxY = 0;
+    float MoveTime = 0.0f;
+    float RateWH = 0.0f;
+    float RepTime = 0.0f;
+    float BusyTime = 0.0f;
+    GameObject* ScriptsManager = nullptr;
+    int enPairHitX1 = -1, enPairHitY1 = -1;
+    int enPairHitX2 = -1, enPairHitY2 = -1;
+    int enPairSel1 = 0, enPairSel2 = 0;
+    float MoveSpeed = 0.0f;
+    static constexpr int TabDefBufSize = 500;
+    std::array<int, TabDefBufSize> TabDefBuf{};
+    int TouchLocXR = 0, TouchLocYR = 0;
+    int TouchLocX0 = 0, TouchLocY0 = 0;
+    int TouchLocX1 = 0, TouchLocY1 = 0;
+    std::string SeledName0, SeledName1;
+    float FunctionKeyBusyTime = 0.0f;
+    Vec3 SeledPos0{0}, SeledPos1{0};
+    float StartCheckEnPairAmountTime = 0.0f;
+    Vec3 TrackPos0{0}, TrackPos1{0};
+    int TrackPosCount = 0;
+    float ScrOffsetY = 0.0f;
+    float ShowHintTime = 0.0f;
+    float KeepSelectTime = 0.0f;
+    float KeepSelectTimeMax = 4.0f;
+    int KeepSelectCount = 0;
+    std::array<int, 5> MaxStyleTabs{34, 42, 34, 34, 34};
+    int SelLevel = 0;
+    int SelStyle = 0;
+    int SelChallenge = 0;
+    bool SelModern = false;
+    int SelChallDiff = 0;
+    float StartRunTime = 0.0f;
+    int CardDefAmount = 0;
+    int MaxCardStyle = 0;
+    std::array<int, 60> TabDefInit{};
+    std::string FileTabDef0;
+    float RunPathTime = 9.0f;
+    float PathDivStepTime = 0.1f;
+    std::array<PathFollower*, 400> PathScripts{};
+    std::array<bool, 400> PathRunFlag{};
+
+    // How many deals and pair counts ran since the scene started (for tests
+    // and state dumps).
+    int DealsRun = 0;
+    int PairCountsRun = 0;
+
+    // Where the layout file is looked for (the working directory by default).
+    std::string LayoutFilePath = "mjdef.txt";
+    // The random source and log; the engine's once the board is awake.
+    Random* Rand = &ownRandom_;
+    Log* BoardLog = &ownLog_;
+
+    static const char* const TabMahjongMats[34];
+    static const char* const TabMahjong1Mats[42];
+    static const char* const TabSymbolMats[36];
+    static const char* const TabPlantMats[36];
+    static const char* const TabGemMats[35];
+
+private:
+    int Match(int sel2Y, int sel2X, int sel1Y, int sel1X);
+    void SanitizeSelection();
+    int BuildableTileCells() const;
+    void DestroyHintMarkers();
+    void HideMasks();
+
+    Random ownRandom_;
+    Log ownLog_;
+    PairCounter pairCounter_;
+    bool markSearch_ = false;  // the walks keep LocChkTab up to date
+};
+
+}  // namespace twinpath

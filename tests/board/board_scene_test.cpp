@@ -1,0 +1,331 @@
+// The board in its game scene: start sequence, cube objects and names, picks,
+// removals, hint and reshuffle, and the guards against bad selections and
+// layout files.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "board/MakeCube.h"
+#include "engine/Engine.h"
+#include "scenes/Scenes.h"
+#include "state/CrossSceneState.h"
+
+namespace twinpath {
+namespace {
+
+namespace fs = std::filesystem;
+
+class BoardSceneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        log.SetQuiet(true);
+        ResetCrossSceneState();
+        RegisterScenes(engine);
+    }
+
+    // Loads the game scene with the given selection and runs its first frame
+    // (the start sequence, then one step).
+    MakeCube& StartBoard(int mode, int level, int diff = 0, int style = 0, const std::string& layoutFile = "") {
+        SelectionState::SelChallenge = mode;
+        SelectionState::SelLevel = level;
+        SelectionState::SelChallDiff = diff;
+        SelectionState::SelStyle = style;
+        engine.LoadSceneNow(mode == 2 ? "MainGameR" : "MainGame");
+        board = engine.scene().Find("Scripts")->GetComponent<MakeCube>();
+        if (!layoutFile.empty()) board->LayoutFilePath = layoutFile;
+        engine.Frame(kStep);
+        return *board;
+    }
+
+    // Runs frames until `seconds` have passed.
+    void Run(float seconds) {
+        for (float t = 0; t < seconds; t += kStep) engine.Frame(kStep);
+    }
+
+    std::string WriteLayoutFile(const std::string& text) {
+        const fs::path path = fs::path(::testing::TempDir()) / ("mjdef_" + std::to_string(::getpid()) + ".txt");
+        std::ofstream(path) << text;
+        files.push_back(path);
+        return path.string();
+    }
+    void TearDown() override {
+        for (auto& f : files) fs::remove(f);
+    }
+
+    int CountCubes(const char* prefix) {
+        int n = 0;
+        engine.scene().ForEach([&](GameObject& o) { n += o.name().rfind(prefix, 0) == 0; });
+        return n;
+    }
+
+    static constexpr float kStep = 1.0f / 60;
+    Log log;
+    MemoryStore store;
+    Engine engine{log, store, 99};
+    MakeCube* board = nullptr;
+    std::vector<fs::path> files;
+};
+
+TEST_F(BoardSceneTest, DifficultyBoardFillsTheRectangle) {
+    MakeCube& b = StartBoard(0, 3);  // Expert on 540 x 960: 12 x 13
+    EXPECT_EQ(BoardStatics::DefMaxX, 13);
+    EXPECT_EQ(BoardStatics::DefMaxY, 14);
+    EXPECT_EQ(b.ExtDefMaxY, 16);
+    EXPECT_EQ(b.CardDefAmount, 156);
+    EXPECT_EQ(PlayStatus::CardAmount, 156);
+    EXPECT_GE(PlayStatus::enPairAmounmt, 1);
+    EXPECT_EQ(CountCubes("MJ:"), 156);
+    std::set<int> idx;
+    for (int y = 1; y <= 13; ++y)
+        for (int x = 1; x <= 12; ++x) {
+            const cCells& c = b.Cells[x][y];
+            ASSERT_TRUE(IsTileIdx(c.Idx));
+            idx.insert(c.Idx);
+            ASSERT_NE(c.Cobj, nullptr);
+            ASSERT_NE(c.Fobj, nullptr);
+            // After the first deal every cube carries its cell in its name,
+            // faces the camera and stands at its cell.
+            EXPECT_EQ(c.Cobj->name(), "MJ:" + std::to_string(c.Idx) + ":" + std::to_string(x) + ":" + std::to_string(y));
+            EXPECT_NEAR(glm::distance(c.Cobj->position(), c.NewPos), 0.0f, 1e-5f);
+            EXPECT_NEAR((c.Cobj->rotation() * Vec3(0, 0, 1)).z, -1.0f, 1e-4f);
+            EXPECT_EQ(c.Fobj->parent(), b.FrameObjects);
+        }
+    EXPECT_EQ(idx.size(), 156u);
+    // Rows beyond the tile area stay empty: the count is reached first.
+    EXPECT_EQ(b.Cells[1][14].Idx, 0);
+    EXPECT_TRUE(log.Contains("InitPathVal  3.75"));
+    // Ready once the intro time has run.
+    EXPECT_FALSE(PlayStatus::ReadyRunFlag);
+    Run(3.8f);
+    EXPECT_TRUE(PlayStatus::ReadyRunFlag);
+}
+
+TEST_F(BoardSceneTest, ChallengeBoardReadsItsLayoutAndTimeLimit) {
+    MakeCube& b = StartBoard(1, 12);
+    int tiles = 0;
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 14; ++x) tiles += BoardStatics::DefLocTab[x][y] == '.';
+    EXPECT_EQ(b.CardDefAmount, tiles);
+    EXPECT_EQ(PlayStatus::CardAmount, tiles);
+    EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 2.2f * 1.2f * tiles + 10);
+    EXPECT_EQ(CountCubes("MJ:"), tiles);
+    EXPECT_EQ(CountCubes("WJ:"), 0);
+    // The face materials come from the style's folder.
+    const cCells& c = b.Cells[b.enPairHitX1][b.enPairHitY1];
+    auto* renderer = c.Cobj->GetComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->materials[0]->path.rfind("Cells/Mahjong/mjpng_", 0), 0u);
+}
+
+TEST_F(BoardSceneTest, RelaxBoardBuildsWallCubes) {
+    MakeCube& b = StartBoard(2, 0, 0, 3);
+    EXPECT_GT(CountCubes("WJ:"), 0);
+    for (int y = 1; y < 16; ++y)
+        for (int x = 1; x < 13; ++x) {
+            const cCells& c = b.Cells[x][y];
+            if (c.Idx < 1000) continue;
+            EXPECT_EQ(c.Type, -1);
+            EXPECT_EQ(c.Fobj, nullptr);
+            EXPECT_EQ(c.Dist, 0.0f);  // walls never move
+            EXPECT_EQ(c.Cobj->name().rfind("WJ:", 0), 0u);
+        }
+    const cCells& tile = b.Cells[b.enPairHitX1][b.enPairHitY1];
+    EXPECT_EQ(tile.Cobj->GetComponent<MeshRenderer>()->materials[0]->path.rfind("Cells/SymBol/symbol_", 0), 0u);
+}
+
+TEST_F(BoardSceneTest, WallBeforeTheFirstTileSharesItsNumber) {
+    // Cell (1,1) a wall, (2,1) and (3,1) tiles.
+    MakeCube& b = StartBoard(2, -1, 0, 0, WriteLayoutFile("............-wxx.........-z\n"));
+    EXPECT_EQ(b.Cells[1][1].Cobj->name(), "WJ:0:1:1");
+    EXPECT_EQ(b.Cells[1][1].Idx, 1000);
+    EXPECT_EQ(b.CardDefAmount, 2);
+    EXPECT_GE(PlayStatus::enPairAmounmt, 1);
+}
+
+TEST_F(BoardSceneTest, PickingAPairRemovesIt) {
+    MakeCube& b = StartBoard(1, 0);
+    const int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;
+    GameObject* first = b.Cells[x1][y1].Cobj;
+    GameObject* second = b.Cells[x2][y2].Cobj;
+    int lineMessages = 0;
+    auto* listener = engine.scene().Find("Scripts")->AddComponent<Behaviour>();
+    for (const char* m : {"SetLine0", "SetLine1", "SetLine2", "SetLine3", "StartLine"})
+        listener->OnMessage(m, [&](const MessageArg&) { ++lineMessages; });
+
+    const int before = PlayStatus::CardAmount;
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", first->name());
+    EXPECT_EQ(BoardStatics::SeledCount, 1);
+    EXPECT_TRUE(b.childCubeMask0->activeSelf());
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", first->name());  // same cube: stays picked
+    EXPECT_EQ(BoardStatics::SeledCount, 1);
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", second->name());
+
+    EXPECT_EQ(BoardStatics::SeledCount, 0);
+    EXPECT_EQ(PlayStatus::CardAmount, before - 2);
+    EXPECT_EQ(PlayStatus::CurrentScore, std::abs(x1 - x2) + std::abs(y1 - y2));
+    EXPECT_EQ(PlayStatus::PlaySoundIdx, 2);
+    EXPECT_EQ(b.Cells[x1][y1].Idx, -1);
+    EXPECT_EQ(b.Cells[x2][y2].Idx, -1);
+    EXPECT_EQ(first->name(), "Removed0");
+    EXPECT_EQ(second->name(), "Removed1");
+    EXPECT_FLOAT_EQ(b.BusyTime, 0.2f);
+    EXPECT_FLOAT_EQ(b.FunctionKeyBusyTime, 0.6f);
+    EXPECT_FLOAT_EQ(b.StartCheckEnPairAmountTime, 0.01f);
+    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    EXPECT_EQ(lineMessages, 5);
+    // The removed cubes go two seconds later.
+    Run(1.9f);
+    EXPECT_FALSE(first->destroyed());
+    Run(0.2f);
+    EXPECT_TRUE(first->destroyed());
+    EXPECT_TRUE(second->destroyed());
+}
+
+TEST_F(BoardSceneTest, QuickMatchChainAndWrongPicks) {
+    MakeCube& b = StartBoard(1, 0);
+    auto removeRememberedPair = [&] {
+        Run(0.25f);  // past the busy window and the recount
+        ASSERT_GE(b.enPairHitX1, 0);
+        GameObject* scripts = engine.scene().Find("Scripts");
+        scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj->name());
+        scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX2][b.enPairHitY2].Cobj->name());
+    };
+    b.KeepSelectTime = 10;  // long since the last removal
+    removeRememberedPair();
+    EXPECT_EQ(b.KeepSelectCount, 0);
+    for (int expected = 1; expected <= 3; ++expected) {
+        removeRememberedPair();
+        EXPECT_EQ(b.KeepSelectCount, expected);
+    }
+    // A pick of another face resets the chain and costs 3 s in challenge mode.
+    Run(0.25f);
+    int ax = -1, ay = -1, bx = -1, by = -1;
+    for (int y = 1; y < 14 && bx < 0; ++y)
+        for (int x = 1; x < 13 && bx < 0; ++x) {
+            if (!IsTileIdx(b.Cells[x][y].Idx)) continue;
+            if (ax < 0) {
+                ax = x, ay = y;
+            } else if (b.Cells[x][y].Type != b.Cells[ax][ay].Type) {
+                bx = x, by = y;
+            }
+        }
+    ASSERT_GE(bx, 0);
+    GameObject* scripts = engine.scene().Find("Scripts");
+    scripts->SendMessage("SeledObject", b.Cells[ax][ay].Cobj->name());
+    scripts->SendMessage("SeledObject", b.Cells[bx][by].Cobj->name());
+    EXPECT_EQ(b.KeepSelectCount, 0);
+    EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, 3.0f);
+    EXPECT_EQ(BoardStatics::SeledCount, 1);  // the second cube is the new first pick
+    EXPECT_EQ(b.TouchLocX0, bx);
+}
+
+TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
+    MakeCube& b = StartBoard(1, 0);
+    PlayStatus::HintCount = 3;
+    PlayStatus::ReshuffleCount = 2;
+    GameObject* scripts = engine.scene().Find("Scripts");
+
+    b.FunctionKeyBusyTime = 0.5f;
+    scripts->SendMessage("SetHint", 0);
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayStatus::HintCount, 3);
+    EXPECT_EQ(PlayStatus::ReshuffleCount, 2);
+    EXPECT_EQ(b.childCubeHint0, nullptr);
+    b.FunctionKeyBusyTime = 0;
+
+    b.BusyTime = 0.5f;
+    scripts->SendMessage("SetHint", 0);
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayStatus::HintCount, 3);
+    EXPECT_EQ(PlayStatus::ReshuffleCount, 2);
+    b.BusyTime = 0;
+
+    const int pairs = PlayStatus::enPairAmounmt;
+    PlayStatus::enPairAmounmt = 0;
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayStatus::HintCount, 3);
+    PlayStatus::enPairAmounmt = pairs;
+
+    // An accepted hint marks the remembered pair.
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayStatus::HintCount, 2);
+    EXPECT_EQ(PlayStatus::PlaySoundIdx, 4);
+    ASSERT_NE(b.childCubeHint0, nullptr);
+    EXPECT_NEAR(b.childCubeHint0->position().x, b.CaleLocPointX(b.enPairHitX1), 1e-5f);
+    EXPECT_FLOAT_EQ(b.ShowHintTime, 5.5f);
+    // A second hint while the first shows changes nothing.
+    b.BusyTime = b.FunctionKeyBusyTime = 0;
+    scripts->SendMessage("SetHint", 0);
+    EXPECT_EQ(PlayStatus::HintCount, 2);
+
+    // An accepted reshuffle deals again after its countdown.
+    scripts->SendMessage("SetReshuffle", 0);
+    EXPECT_EQ(PlayStatus::ReshuffleCount, 1);
+    EXPECT_EQ(b.childCubeHint0, nullptr);
+    const int deals = b.DealsRun;
+    Run(0.55f);
+    EXPECT_GT(b.DealsRun, deals);
+    EXPECT_EQ(PlayStatus::PlaySoundIdx, 5);
+    Run(1.3f);  // settled: moved cubes are renamed MI:
+    EXPECT_GT(CountCubes("MI:"), 0);
+}
+
+TEST_F(BoardSceneTest, NoPairInTenDealsStartsWithZeroPairs) {
+    // Two tiles of one face; the first is boxed in by walls, which are all
+    // built before the second tile (building stops at the last tile).
+    const std::string layout = "............-.w..........-wxw.........-.w..........-............-.....x......-z";
+    MakeCube& b = StartBoard(2, -1, 0, 0, WriteLayoutFile(layout));
+    EXPECT_EQ(b.CardDefAmount, 2);
+    EXPECT_EQ(b.DealsRun, 10);
+    EXPECT_EQ(b.PairCountsRun, 11);
+    EXPECT_EQ(PlayStatus::enPairAmounmt, 0);
+}
+
+TEST_F(BoardSceneTest, OddLayoutFileReportsTheError) {
+    MakeCube& b = StartBoard(1, -1, 0, 0,
+                             WriteLayoutFile("\"............-\" +,\n\t\".xxx........-\" +\n\"z\",\nxxxxxx\n"));
+    EXPECT_EQ(b.CardDefAmount, 3);
+    EXPECT_EQ(PlayStatus::MessTextString, "Error: Odd number");
+    EXPECT_TRUE(log.Contains("Count0 ToTal = -1 3"));
+    EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 1.44f * 3 + 10);  // no table entry for the file
+}
+
+TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
+    // A missing layout file gives an empty board and a log line.
+    MakeCube& b = StartBoard(1, -1, 0, 0, "/nonexistent/mjdef.txt");
+    EXPECT_EQ(b.CardDefAmount, 0);
+    EXPECT_TRUE(log.Contains("cannot be read"));
+
+    // A damaged store may give any selection: out-of-range values fall back.
+    for (auto [mode, level, style] : {std::tuple{1, 5000, 9}, std::tuple{0, 7, -2}, std::tuple{2, -9, 0}}) {
+        log.Clear();
+        MakeCube& c = StartBoard(mode, level, 0, style);
+        EXPECT_EQ(c.SelStyle, 0);
+        EXPECT_EQ(c.SelLevel, 0);
+        EXPECT_GT(c.CardDefAmount, 0);
+        EXPECT_GE(log.Lines().size(), 1u);
+    }
+
+    // A layout far larger than the board: nothing is written outside the
+    // grids and only the cells the board builds are counted.
+    std::string huge;
+    for (int r = 0; r < 60; ++r) huge += std::string(60, 'x') + "-";
+    huge += "z";
+    log.Clear();
+    MakeCube& d = StartBoard(2, -1, 0, 0, WriteLayoutFile(huge));
+    EXPECT_EQ(d.CardDefAmount, 12 * 15);
+    EXPECT_EQ(CountCubes("MJ:"), 180);
+    EXPECT_TRUE(log.Contains("ignored"));
+    EXPECT_TRUE(log.Contains("the board builds 180"));
+
+    // Picks of names that hold no cell change nothing.
+    GameObject* scripts = engine.scene().Find("Scripts");
+    for (const char* name : {"MJMask0", "MJ:1:", "MJ:1:99:99", "MJ:0:4:", "M"}) scripts->SendMessage("SeledObject", std::string(name));
+    EXPECT_EQ(BoardStatics::SeledCount, 0);
+}
+
+}  // namespace
+}  // namespace twinpath
