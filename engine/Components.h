@@ -151,13 +151,14 @@ public:
     bool enabled = true;
 };
 
-// Hook for behaviours that reshape a text's vertex stream after layout
-// (letter spacing and the like). The stream holds six vertices per
-// character quad, two triangles, in reading order.
+class VertexHelper;
+
+// Hook for behaviours that reshape a label's vertices after layout (letter
+// spacing and the like); see TextMesh.h.
 class MeshModifier {
 public:
     virtual ~MeshModifier() = default;
-    virtual void ModifyMesh(std::vector<UIVertex>& stream) = 0;
+    virtual void ModifyMesh(VertexHelper& vh) = 0;
 };
 
 class Button : public Component {
