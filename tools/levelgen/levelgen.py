@@ -15,6 +15,10 @@ The relax table also gets walls, drawn from wall patterns that shape routes
 close off a cell: every free cell and tile must join the board's outer ring
 through cells without walls.
 
+Two layouts of the second challenge set carry a capital 'X' in an empty cell;
+the board reads it as empty, like any character other than 'x' and 'w'.
+Entry 4 of the first challenge set has 13 rows instead of 14.
+
 Run by hand from anywhere:  python3 tools/levelgen/levelgen.py
 Options:  --show TABLE  print the layouts of one table as text instead of
 writing files (TABLE is 0, C1 or R0);  --check  generate and print the
@@ -478,24 +482,33 @@ def fam_butterfly(rng):
     return Figure("butterfly", 1, raster(pred), LR)
 
 
-def fam_spiral(rng):
-    pitch = rng.uniform(2.4, 4.2)
-    duty = rng.uniform(0.35, 0.6)
-    big = rng.uniform(4.5, 7.5)
-    hub = rng.uniform(0.0, 1.6)
-    turn = rng.choice((1, -1))
-    ky = rng.uniform(0.85, 1.15)
+# Segment lengths of one arm of a square double spiral that starts on the
+# right-hand cell of the centre pair and heads right.  Each keeps a one-cell
+# lane between the two arms all the way out.
+SPIRAL_ARMS = ((1, 2, 5, 6, 9, 10, 13), (1, 3, 5, 8, 9, 12), (1, 2, 5, 7, 9, 12))
+STEPS = ((0, 1), (1, 0), (0, -1), (-1, 0))   # right, down, left, up
 
-    def pred(x, y):
-        rho = math.hypot(x, y * ky)
-        if rho > big:
-            return False
-        if rho <= hub:
-            return True
-        th = math.atan2(y * ky, x) * turn
-        phase = rho / pitch - th / math.pi
-        return (phase - math.floor(phase)) < duty
-    return Figure("double spiral", 2, raster(pred), ROT)
+
+def spiral_arm(lengths, turn, cells):
+    """The first `cells` cells of one arm, clipped to the tile area."""
+    p, d = (7, 7), 0
+    out = [p]
+    for n in lengths:
+        for _ in range(n):
+            p = (p[0] + STEPS[d][0], p[1] + STEPS[d][1])
+            if p not in ALL or len(out) >= cells:
+                return out
+            out.append(p)
+        d = (d + turn) % 4
+    return out
+
+
+def fam_spiral(rng):
+    """Two interlocked square arms, each the half turn of the other."""
+    lengths = rng.choice(SPIRAL_ARMS)
+    turn = rng.choice((1, -1))
+    arm = spiral_arm(lengths, turn, rng.randint(14, 45))
+    return Figure("double spiral", 2, frozenset(arm), ROT)
 
 
 def fam_checker_bands(rng):
@@ -797,30 +810,28 @@ def fam_corners(rng):
 
 
 def fam_windmill(rng):
-    blades = rng.choice((2, 4, 4, 6))
-    width = rng.uniform(0.3, 0.55)
-    big = rng.uniform(4.0, 7.0)
-    hub = rng.uniform(0.0, 1.8)
-    rot = rng.uniform(0.0, math.pi)
-    curve = rng.uniform(-0.25, 0.25)
+    """Four triangular sails around the centre, each pair a half turn apart."""
+    s = rng.uniform(0.6, 1.3)
+    a, b = rng.uniform(3.5, 6.0), rng.uniform(3.5, 6.5)
+    hub = rng.choice((0.0, 0.0, 1.0, 1.5))
+    flip = rng.choice((1, -1))
 
     def pred(x, y):
-        rho = math.hypot(x, y)
-        if rho > big:
+        x *= flip
+        if abs(x) > a or abs(y) > b:
             return False
-        if rho <= hub:
+        if max(abs(x), abs(y)) <= hub:
             return True
-        th = math.atan2(y, x) - rot - curve * rho
-        sector = (th * blades / (2 * math.pi)) % 1.0
-        return sector < width
+        return ((x > 0 and -x * s <= y <= 0) or (x < 0 and 0 <= y <= -x * s) or
+                (y > 0 and 0 <= x <= y * s) or (y < 0 and y * s <= x <= 0))
     return Figure("windmill", 2, raster(pred), ROT)
 
 
 def fam_waves(rng):
     lam = rng.choice((6.0, 7.0, 8.0, 11.0))
-    amp = rng.uniform(0.8, 2.4)
-    w = rng.choice((0.5, 0.5, 1.0))
-    gap = rng.uniform(3.0, 4.5)
+    amp = rng.uniform(0.8, min(2.4, lam / 4.5))     # gentle enough to read as a line
+    w = rng.choice((0.4, 0.4, 0.9))
+    gap = rng.uniform(3.5, 4.5)
     lines = rng.choice((2, 3, 4))
     tri = rng.random() < 0.4
     a = rng.uniform(4.5, 5.6)
@@ -831,12 +842,21 @@ def fam_waves(rng):
         if tri:
             return amp * (2 / math.pi) * math.asin(math.sin(ph))
         return amp * math.sin(ph)
+
+    def band(x):
+        ys = [wave(x - 0.5), wave(x), wave(x + 0.5)]
+        return min(ys) - w, max(ys) + w
+    # Keep at least one free row between neighbouring lines in every column.
+    widest = max(hi - lo for lo, hi in (band(k + 0.5) for k in range(-6, 6)))
+    gap = max(gap, widest + 1.6)
     offsets = [(i - (lines - 1) / 2.0) * gap for i in range(lines)]
 
     def pred(x, y):
         if abs(x) > a:
             return False
-        return any(abs(y - o - wave(x)) <= w for o in offsets)
+        # Each column covers the wave over its whole width, so lines never break.
+        lo, hi = band(x)
+        return any(lo <= y - o <= hi for o in offsets)
     return Figure("zigzag" if tri else "waves", 2, raster(pred), LR if mirror else ROT)
 
 
@@ -859,7 +879,7 @@ def fam_framed(rng):
         cells = inner.cells & raster(inside(kind, a - 2.0, b - 2.0))
         syms = common_syms(BOTH, inner.syms)
         if cells and syms:
-            return Figure(inner.name + " in a " + kind + " frame", 2, frame | cells, syms)
+            return Figure(inner.name + (" in an " if kind[0] in "aeiou" else " in a ") + kind + " frame", 2, frame | cells, syms)
     return None
 
 
@@ -1057,7 +1077,9 @@ def make_walls(rng, tiles, syms, want_two):
 # ---------------------------------------------------------------------------
 # Layout records and string forms
 
-Layout = namedtuple("Layout", "name tiles walls rows")
+# marks: empty cells written as a capital 'X' (form X only), which the board
+# reads as empty like any character other than 'x' and 'w'.
+Layout = namedtuple("Layout", "name tiles walls rows marks", defaults=(frozenset(),))
 
 
 def layout_string(layout, form):
@@ -1070,6 +1092,8 @@ def layout_string(layout, form):
                 row.append(tile)
             elif (r, c) in layout.walls:
                 row.append(wall)
+            elif (r, c) in layout.marks:
+                row.append("X")
             else:
                 row.append(empty)
         rows.append("".join(row))
@@ -1266,7 +1290,8 @@ DOCS = {
     "LevelTable0": "Challenge levels of the first set: layouts with '.' for a tile and 's'\n"
                    "// for an empty cell, 14 rows of 12 cells each (entry 4 has 13); row 0 is blank.",
     "LevelTableC1": "Challenge levels of the second set: layouts with 'x' for a tile and '.'\n"
-                    "// for an empty cell, 14 rows of 12 cells each; row 0 is blank.",
+                    "// for an empty cell (two entries also use 'X' for one), 14 rows of 12\n"
+                    "// cells each; row 0 is blank.",
     "LevelTableR0": "Relax levels: layouts with 'x' for a tile, 'w' for a wall and '.' for an\n"
                     "// empty cell, 14 rows of 12 cells each; row 0 is blank.",
 }
@@ -1286,6 +1311,8 @@ def write_table(table, out_dir):
         note = "%d tiles" % len(lay.tiles)
         if table.walls:
             note += ", %d walls" % len(lay.walls)
+        if lay.marks:
+            note += ", 'X' in an empty cell"
         lines.append("    // %d: %s; %s" % (i, lay.name, note))
         rows = s[:-2].split("-")
         for j, row in enumerate(rows):
@@ -1318,8 +1345,48 @@ def show(table):
     for i, lay in enumerate(table.layouts):
         print("%d: %s (%d tiles, %d walls)" % (i, lay.name, len(lay.tiles), len(lay.walls)))
         for r in range(0, ROWS + 1):
-            print("   " + "".join("#" if (r, c) in lay.tiles else "W" if (r, c) in lay.walls else "."
-                                  for c in range(1, COLS + 1)))
+            print("   " + "".join("#" if (r, c) in lay.tiles else "W" if (r, c) in lay.walls else
+                                  "X" if (r, c) in lay.marks else "." for c in range(1, COLS + 1)))
+
+
+def verify(table):
+    """Reads every string back and checks it against its layout and the frame."""
+    seen = set()
+    for i, lay in enumerate(table.layouts):
+        text = layout_string(lay, table.form) if i else OPENING[table.name]
+        rows = text[:-2].split("-")
+        assert text.endswith("-z") and len(rows) == lay.rows, (table.name, i)
+        assert all(len(row) == COLS for row in rows), (table.name, i)
+        assert ("s" in text) == (table.form == "S"), (table.name, i)
+        back = parse_layout(text)
+        assert back.tiles == lay.tiles and back.walls == lay.walls, (table.name, i)
+        assert not any(p[0] == 0 for p in back.tiles | back.walls), (table.name, i)
+        assert len(lay.tiles) % 2 == 0, (table.name, i)
+        assert text not in seen, (table.name, i)
+        seen.add(text)
+
+
+MARKED = 2           # layouts of the second challenge set with a capital 'X'
+
+
+def add_marks(table):
+    """Writes a capital 'X' into the middle cell of an enclosed courtyard in
+    MARKED layouts spread over the table, so that the board's reading of an
+    unknown character as an empty cell is always in play."""
+    picked = 0
+    for start in range(table.count // (MARKED + 1), table.count,
+                       table.count // (MARKED + 1)):
+        for i in range(start, table.count):
+            lay = table.layouts[i]
+            holes = sorted(enclosed_holes(lay.tiles | lay.walls),
+                           key=lambda p: (abs(p[0] - 7) + abs(p[1] - 6.5), p))
+            if holes and not lay.marks:
+                table.layouts[i] = lay._replace(marks=frozenset([holes[0]]))
+                picked += 1
+                break
+        if picked == MARKED:
+            break
+    assert picked == MARKED
 
 
 def build_all():
@@ -1332,6 +1399,7 @@ def build_all():
     ]
     for t in tables:
         generate_table(rng, t, accepted)
+    add_marks(tables[1])
     return tables
 
 
@@ -1345,6 +1413,7 @@ def main(argv):
         show(next(t for t in tables if t.name == "LevelTable" + args.show))
         return 0
     for t in tables:
+        verify(t)
         print(stats(t))
     if args.check:
         return 0
