@@ -10,7 +10,9 @@
 #include "engine/Engine.h"
 #include "engine/SqliteStore.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlBackend.h"
+#include "resources/AssetManifest.h"
 #include "platform/sdl/SdlSystem.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
@@ -82,17 +84,22 @@ int RunApp(const Options& o) {
     if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
     if (o.demo) log.Write("Demo mode: there is no board to play yet");
 
+    const std::string assetDir = AssetDirectory();
+    RegisterAssetManifest(engine.resources, assetDir, log);
     std::unique_ptr<Backend> backend;
+    std::unique_ptr<SdlAudio> audio;
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>(o.fps);
     } else {
-        auto sdl = std::make_unique<SdlBackend>();
+        auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path"}, error)) {
+        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir}, error)) {
             std::fprintf(stderr, "twinpath: %s\n", error.c_str());
             return 1;
         }
         backend = std::move(sdl);
+        audio = std::make_unique<SdlAudio>(log, assetDir, o.mute);
+        engine.SetAudio(audio.get());
     }
 
     InputFeeder feeder(engine.input);

@@ -5,12 +5,14 @@
 
 #include "engine/Engine.h"
 #include "platform/sdl/Png.h"
+#include "platform/sdl/Renderer.h"
 
 namespace twinpath {
 
-SdlBackend::SdlBackend() = default;
+SdlBackend::SdlBackend(Log& log) : log_(log) {}
 
 SdlBackend::~SdlBackend() {
+    renderer_.reset();  // its GL objects go before the context
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -43,6 +45,11 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     }
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
+    if (!renderer_->Init(error)) {
+        error = "cannot build the shaders: " + error;
+        return false;
+    }
     return true;
 }
 
@@ -88,12 +95,12 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
 }
 
 void SdlBackend::DrawFrame(Engine& engine) {
-    glViewport(0, 0, drawableW_, drawableH_);
-    Color bg{0.1f, 0.12f, 0.16f, 1.0f};
-    if (Camera* cam = engine.mainCamera()) bg = cam->backgroundColor;
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    engine.screenSize = Vec2(drawableW_, drawableH_);
+    renderer_->Draw(engine, drawableW_, drawableH_);
 }
+
+int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,17 @@ struct WindowConfig {
     int width = 540, height = 960;
     bool fullscreen = false;
     std::string title = "Twin Path";
+    std::string assetDir;  // generated pictures and sounds
 };
+
+class Renderer;
+class Log;
 
 // The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
 // context; SDL events become engine input.
 class SdlBackend : public Backend {
 public:
-    SdlBackend();
+    explicit SdlBackend(Log& log);
     ~SdlBackend() override;
 
     // False (with `error` set) when no window or context can be made.
@@ -41,6 +46,14 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
+    Log& log_;
+    std::unique_ptr<Renderer> renderer_;
+
+public:
+    // Draw calls of the last frame, in all and for the board.
+    int drawCalls() const;
+    int boardDrawCalls() const;
+    void DrawOnce(Engine& engine) { DrawFrame(engine); }
 };
 
 }  // namespace twinpath

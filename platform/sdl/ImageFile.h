@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace twinpath {
+
+// An RGBA picture, top row first.
+struct RgbaImage {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// False (with `error` set) when the file is missing or not a PNG.
+bool ReadPng(const std::string& path, RgbaImage& out, std::string& error);
+
+}  // namespace twinpath

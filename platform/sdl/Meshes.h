@@ -1,0 +1,27 @@
+#pragma once
+
+// Geometry of the models the renderer knows by name: the rounded tile cube
+// (face on local +z), the cell frame plate, the selection marker shell and
+// a unit quad.
+
+#include <vector>
+
+#include "engine/Math.h"
+
+namespace twinpath {
+
+struct MeshVertex {
+    float position[3];
+    float normal[3];
+    float uv[2];
+    float part;  // 0 on the face (+z), 1 on the sides and back
+};
+
+// A box of `half` extents with edges rounded by `radius` (per axis); the flat
+// part of the +z side carries the face picture, u growing towards local -x
+// and v towards local -y (the model is turned to face a camera on -z).
+std::vector<MeshVertex> RoundedBox(Vec3 half, Vec3 radius, int rimSteps, int innerSteps);
+// A flat rectangle in the local xy plane, u growing with x, v against y.
+std::vector<MeshVertex> FlatQuad(float width, float height);
+
+}  // namespace twinpath

@@ -1,0 +1,587 @@
+#include "platform/sdl/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "engine/TextMesh.h"
+#include "platform/sdl/GlProgram.h"
+#include "platform/sdl/ImageFile.h"
+#include "resources/Catalogue.h"
+
+namespace twinpath {
+
+namespace {
+
+// Shaders stay within what OpenGL ES 3.0 offers as well.
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in float aPart;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+layout(location = 9) in float iLayer;
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec2 vUv;
+out float vPart;
+out vec4 vColor;
+out float vLayer;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    gl_Position = uViewProj * model * vec4(aPos, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv;
+    vPart = aPart;
+    vColor = iColor;
+    vLayer = iLayer;
+}
+)";
+
+const char* kMeshFragment = R"(#version 330 core
+precision mediump float;
+in vec3 vNormal;
+in vec2 vUv;
+in float vPart;
+in vec4 vColor;
+in float vLayer;
+uniform sampler2DArray uFaces;
+uniform sampler2D uTex;
+uniform int uMode;
+uniform vec3 uLightDir;
+uniform vec4 uBody;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDir), 0.0);
+    if (uMode == 0) {
+        // Tile cube: ivory body, the face picture on the flat front.
+        vec3 body = uBody.rgb;
+        if (vPart < 0.5 && vLayer >= 0.0) {
+            vec4 face = texture(uFaces, vec3(vUv, vLayer));
+            body = mix(body, face.rgb, face.a);
+        }
+        float light = 0.48 + 0.6 * diffuse;
+        vec3 h = normalize(-uLightDir + vec3(0.0, 0.0, -1.0));
+        float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart);
+        fragColor = vec4(body * light + vec3(shine), 1.0);
+    } else if (uMode == 1) {
+        // Marker shell: its picture on the front, a light tint elsewhere.
+        vec4 t = vPart < 0.5 ? texture(uTex, vUv) : vec4(1.0, 1.0, 1.0, 0.25);
+        fragColor = t * vColor;
+    } else {
+        fragColor = texture(uTex, vUv) * vColor;
+    }
+}
+)";
+
+const char* kQuadVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = uMvp * vec4(aPos, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* kQuadFragment = R"(#version 330 core
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
+)";
+
+struct QuadVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+void PutMatrix(float* out, const Mat4& m) {
+    const float* p = &m[0][0];
+    std::copy(p, p + 16, out);
+}
+
+std::string FolderOf(const std::string& image) {
+    const auto slash = image.rfind('/');
+    return slash == std::string::npos ? "" : image.substr(0, slash + 1);
+}
+
+}  // namespace
+
+Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
+
+Renderer::~Renderer() {
+    for (auto& [name, m] : models_) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.instances);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [name, t] : textures_)
+        if (t != white_) glDeleteTextures(1, &t);
+    for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
+    if (white_) glDeleteTextures(1, &white_);
+    if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
+    if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (meshProgram_) glDeleteProgram(meshProgram_);
+    if (quadProgram_) glDeleteProgram(quadProgram_);
+}
+
+bool Renderer::Init(std::string& error) {
+    meshProgram_ = BuildProgram(kMeshVertex, kMeshFragment, error);
+    if (!meshProgram_) return false;
+    quadProgram_ = BuildProgram(kQuadVertex, kQuadFragment, error);
+    if (!quadProgram_) return false;
+
+    const Vec3 half(CubeModel::Width / 2, CubeModel::Height / 2, CubeModel::Depth / 2);
+    models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 3, 2));
+    // The marker shell stands just proud of the cube all round.
+    models_["marker"] = MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1));
+    models_["frame"] = MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f));
+    models_["quad"] = MakeModel(FlatQuad(1, 1));
+
+    glGenVertexArrays(1, &quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    const unsigned char whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    fonts_ = std::make_unique<FontAtlas>(log_);
+    return true;
+}
+
+Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
+    Model m;
+    m.count = static_cast<GLsizei>(vertices.size());
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.instances);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    const GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(MeshVertex, part)));
+    glBindBuffer(GL_ARRAY_BUFFER, m.instances);
+    const GLsizei istride = sizeof(Instance);
+    for (int i = 0; i < 4; ++i) {
+        glEnableVertexAttribArray(4 + i);
+        glVertexAttribPointer(4 + i, 4, GL_FLOAT, GL_FALSE, istride,
+                              reinterpret_cast<void*>(offsetof(Instance, model) + i * 4 * sizeof(float)));
+        glVertexAttribDivisor(4 + i, 1);
+    }
+    glEnableVertexAttribArray(8);
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, color)));
+    glVertexAttribDivisor(8, 1);
+    glEnableVertexAttribArray(9);
+    glVertexAttribPointer(9, 1, GL_FLOAT, GL_FALSE, istride, reinterpret_cast<void*>(offsetof(Instance, layer)));
+    glVertexAttribDivisor(9, 1);
+    glBindVertexArray(0);
+    return m;
+}
+
+GLuint Renderer::Texture(const std::string& image) {
+    if (image.empty()) return white_;
+    if (auto it = textures_.find(image); it != textures_.end()) return it->second;
+    RgbaImage picture;
+    std::string error;
+    if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
+        log_.Write("Picture \"" + image + "\" cannot be loaded: " + error);
+        textures_[image] = white_;
+        return white_;
+    }
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    textures_[image] = t;
+    return t;
+}
+
+Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const std::string& image, int& layer) {
+    layer = -1;
+    if (image.rfind("Cells/", 0) != 0) return nullptr;
+    const std::string folder = FolderOf(image);
+    auto it = faceArrays_.find(folder);
+    if (it == faceArrays_.end()) {
+        // Every face of the folder in one texture array, so the whole board
+        // is one draw.
+        FaceArray array;
+        std::vector<std::string> images;
+        for (auto& [path, resource] : engine.resources.items())
+            if (auto* m = dynamic_cast<Material*>(resource.get()); m && m->image.rfind(folder, 0) == 0)
+                images.push_back(m->image);
+        std::sort(images.begin(), images.end());
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+        std::vector<RgbaImage> pictures;
+        int w = 0, h = 0;
+        for (const std::string& name : images) {
+            RgbaImage picture;
+            std::string error;
+            if (!ReadPng(assetDir_ + "/" + name + ".png", picture, error)) {
+                log_.Write("Face \"" + name + "\" cannot be loaded: " + error);
+                continue;
+            }
+            if (pictures.empty()) w = picture.width, h = picture.height;
+            if (picture.width != w || picture.height != h) {
+                log_.Write("Face \"" + name + "\" has another size than the rest of its style");
+                continue;
+            }
+            array.layers[name] = static_cast<int>(pictures.size());
+            pictures.push_back(std::move(picture));
+        }
+        if (!pictures.empty()) {
+            glGenTextures(1, &array.texture);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, static_cast<GLsizei>(pictures.size()), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, nullptr);
+            for (std::size_t i = 0; i < pictures.size(); ++i)
+                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), w, h, 1, GL_RGBA,
+                                GL_UNSIGNED_BYTE, pictures[i].pixels.data());
+            glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        it = faceArrays_.emplace(folder, std::move(array)).first;
+    }
+    auto l = it->second.layers.find(image);
+    if (l != it->second.layers.end()) layer = l->second;
+    return &it->second;
+}
+
+void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
+                             GLuint faces) {
+    if (list.empty()) return;
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uMode"), mode);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, faces);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(model.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, model.instances);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
+                 GL_STREAM_DRAW);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, model.count, static_cast<GLsizei>(list.size()));
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void Renderer::DrawQuadBatch(const std::vector<UiVertex>& vertices, GLuint texture, const Mat4& projection) {
+    if (vertices.empty()) return;
+    std::vector<QuadVertex> data;
+    data.reserve(vertices.size());
+    for (const UiVertex& v : vertices) data.push_back({v.x, v.y, 0, v.u, v.v, v.r, v.g, v.b, v.a});
+    glUseProgram(quadProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "uMvp"), 1, GL_FALSE, &projection[0][0]);
+    glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(QuadVertex)), data.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size()));
+    glBindVertexArray(0);
+    ++drawCalls_;
+}
+
+void Renderer::Draw(Engine& engine, int width, int height) {
+    drawCalls_ = boardDrawCalls_ = 0;
+    glViewport(0, 0, width, height);
+    Camera* cam = engine.mainCamera();
+    Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.12f, 0.16f, 1.0f);
+    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    glClearDepth(1.0);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    if (cam) {
+        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        const GameObject* co = cam->gameObject();
+        DrawWorld(engine, viewProj, co->position(), co->rotation() * Vec3(0, 0, 1));
+    }
+    DrawUi(engine, width, height);
+}
+
+void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glUseProgram(meshProgram_);
+    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uFaces"), 1);
+    const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
+    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), light.x, light.y, light.z);
+    glUniform4f(glGetUniformLocation(meshProgram_, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
+
+    // Gather: opaque cubes per face array, translucent groups and items.
+    std::map<GLuint, std::vector<Instance>> cubes;
+    struct Group {
+        std::string mesh;
+        GLuint texture = 0;
+        std::vector<Instance> list;
+        float depthSum = 0;
+    };
+    std::map<std::string, Group> groups;
+    std::vector<Translucent> items;
+    auto depthOf = [&](const Vec3& p) { return glm::dot(p - cameraPos, cameraForward); };
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf() || o.destroyed()) return;
+        if (!o.GetComponent<RectTransform>()) {
+            if (auto* mr = o.GetComponent<MeshRenderer>(); mr && mr->enabled) {
+                Instance inst{};
+                PutMatrix(inst.model, o.WorldMatrix());
+                const Material* m = mr->materials.empty() ? nullptr : mr->materials[0].get();
+                const Color c = m ? m->color : Color(1, 1, 1, 1);
+                inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
+                inst.layer = -1;
+                if (mr->mesh == "cube") {
+                    int layer = -1;
+                    FaceArray* faces = m ? FacesFor(engine, m->image, layer) : nullptr;
+                    inst.layer = static_cast<float>(layer);
+                    cubes[faces ? faces->texture : 0].push_back(inst);
+                } else {
+                    const std::string mesh = models_.count(mr->mesh) ? mr->mesh : "quad";
+                    Group& g = groups[mesh + "|" + (m ? m->image : "")];
+                    g.mesh = mesh;
+                    g.texture = Texture(m ? m->image : "");
+                    g.list.push_back(inst);
+                    g.depthSum += depthOf(o.position());
+                }
+            }
+            if (auto* sr = o.GetComponent<SpriteRenderer>(); sr && sr->enabled && sr->sprite)
+                items.push_back({depthOf(o.position()), 1, "", &o});
+            if (auto* lr = o.GetComponent<LineRenderer>(); lr && lr->enabled)
+                items.push_back({depthOf((lr->positions[0] + lr->positions[1]) * 0.5f), 2, "", &o});
+            if (auto* ps = o.GetComponent<ParticleSystem>(); ps && ps->isPlaying())
+                items.push_back({depthOf(o.position()), 3, "", &o});
+        }
+        for (GameObject* child : o.children()) visit(*child);
+    };
+    for (GameObject* root : engine.scene().roots())
+        if (!root->GetComponent<Canvas>()) visit(*root);
+
+    glDepthMask(GL_TRUE);
+    for (auto& [faces, list] : cubes) {
+        DrawInstances(models_["cube"], list, 0, 0, faces);
+        ++boardDrawCalls_;
+    }
+    for (auto& [key, g] : groups) {
+        // Frames lie just behind the markers at the same depth.
+        const float bias = g.mesh == "frame" ? 0.01f : g.mesh == "marker" ? -0.01f : 0.0f;
+        items.push_back({g.depthSum / static_cast<float>(g.list.size()) + bias, 0, key, nullptr});
+    }
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
+
+    glDepthMask(GL_FALSE);
+    const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), cameraForward));
+    const Vec3 up = glm::cross(cameraForward, right);
+    auto drawQuads = [&](const std::vector<QuadVertex>& quads, GLuint texture) {
+        if (quads.empty()) return;
+        glUseProgram(quadProgram_);
+        glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "uMvp"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glBindVertexArray(quadVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
+        glBindVertexArray(0);
+        ++drawCalls_;
+    };
+    auto pushQuad = [](std::vector<QuadVertex>& out, const Vec3 corners[4], const Color colors[4]) {
+        const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        for (int k : {0, 1, 2, 2, 3, 0})
+            out.push_back({corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], colors[k].r, colors[k].g,
+                           colors[k].b, colors[k].a});
+    };
+    for (const Translucent& item : items) {
+        if (item.kind == 0) {
+            Group& g = groups[item.key];
+            DrawInstances(models_[g.mesh], g.list, g.mesh == "marker" ? 1 : 2, g.texture, 0);
+            ++boardDrawCalls_;
+            continue;
+        }
+        GameObject& o = *item.object;
+        std::vector<QuadVertex> quads;
+        if (item.kind == 1) {
+            auto* sr = o.GetComponent<SpriteRenderer>();
+            const GLuint texture = Texture(sr->sprite->image);
+            Vec2 size = sr->sprite->worldSize();
+            if (size.x <= 0 || size.y <= 0) size = Vec2(1, 1);
+            const Mat4 m = o.WorldMatrix();
+            Vec3 c[4];
+            const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            for (int k = 0; k < 4; ++k) c[k] = Vec3(m * Vec4(xy[k][0] * size.x, xy[k][1] * size.y, 0, 1));
+            const Color colors[4] = {sr->color, sr->color, sr->color, sr->color};
+            pushQuad(quads, c, colors);
+            drawQuads(quads, texture);
+        } else if (item.kind == 2) {
+            auto* lr = o.GetComponent<LineRenderer>();
+            const Vec3 a = lr->positions[0], b = lr->positions[1];
+            Vec3 side = glm::cross(b - a, cameraForward);
+            side = glm::length(side) > 1e-6f ? glm::normalize(side) : right;
+            const Vec3 c[4] = {a - side * (lr->startWidth * 0.5f), b - side * (lr->endWidth * 0.5f),
+                               b + side * (lr->endWidth * 0.5f), a + side * (lr->startWidth * 0.5f)};
+            const Color colors[4] = {lr->startColor, lr->endColor, lr->endColor, lr->startColor};
+            pushQuad(quads, c, colors);
+            drawQuads(quads, Texture("Genal/PathLine"));
+        } else {
+            auto* ps = o.GetComponent<ParticleSystem>();
+            const float t = static_cast<float>(engine.time.time - ps->playTime);
+            const float life = std::max(0.01f, ps->startLifetime);
+            const Vec3 origin = o.position();
+            for (int i = 0; i < ps->burstCount; ++i) {
+                // A fixed spread per particle: a burst looks the same each time.
+                const float a = static_cast<float>(i) * 2.39996f;
+                const float z = std::fmod(static_cast<float>(i) * 0.618034f, 1.0f) * 2.0f - 1.0f;
+                const float r = std::sqrt(std::max(0.0f, 1.0f - z * z));
+                const Vec3 dir(r * std::cos(a), r * std::sin(a), z * 0.3f);
+                const float speed = ps->startSpeed * (0.55f + 0.45f * std::fmod(static_cast<float>(i) * 0.381966f, 1.0f));
+                const float age = t / life;
+                if (age >= 1.0f) continue;
+                const Vec3 p = origin + dir * speed * t * (1.0f - 0.35f * age) + Vec3(0, -0.6f * t * t, 0);
+                const float s = ps->startSize * (1.0f - 0.5f * age) * 0.5f;
+                Color col = ps->startColor;
+                col.a *= 1.0f - age;
+                const Vec3 c[4] = {p - right * s - up * s, p + right * s - up * s, p + right * s + up * s,
+                                   p - right * s + up * s};
+                const Color colors[4] = {col, col, col, col};
+                pushQuad(quads, c, colors);
+            }
+            drawQuads(quads, Texture("MyParticles/spark"));
+        }
+    }
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::DrawUi(Engine& engine, int width, int height) {
+    glDisable(GL_DEPTH_TEST);
+    const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    std::vector<GameObject*> canvases;
+    for (GameObject* root : engine.scene().roots())
+        if (root->GetComponent<Canvas>() && root->activeSelf() && !root->destroyed()) canvases.push_back(root);
+    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    std::vector<UiVertex> batch;
+    GLuint batchTexture = 0;
+    auto flush = [&] {
+        if (batchTexture == fonts_->texture()) fonts_->Flush();
+        DrawQuadBatch(batch, batchTexture, projection);
+        batch.clear();
+    };
+    auto quad = [&](GLuint texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color c) {
+        if (texture != batchTexture) {
+            flush();
+            batchTexture = texture;
+        }
+        const UiVertex v[4] = {{p0.x, p0.y, uv0.x, uv1.y, c.r, c.g, c.b, c.a},
+                               {p1.x, p0.y, uv1.x, uv1.y, c.r, c.g, c.b, c.a},
+                               {p1.x, p1.y, uv1.x, uv0.y, c.r, c.g, c.b, c.a},
+                               {p0.x, p1.y, uv0.x, uv0.y, c.r, c.g, c.b, c.a}};
+        for (int k : {0, 1, 2, 2, 3, 0}) batch.push_back(v[k]);
+    };
+    VertexHelper vh;
+    std::function<void(GameObject&)> visit = [&](GameObject& o) {
+        if (!o.activeSelf() || o.destroyed()) return;
+        auto* rt = o.GetComponent<RectTransform>();
+        if (rt) {
+            const RectTransform::Rect r = rt->ScreenRect();
+            if (auto* image = o.GetComponent<Image>(); image && image->enabled) {
+                std::shared_ptr<Sprite> sprite = image->sprite;
+                Color color = image->color;
+                if (auto* button = o.GetComponent<Button>()) {
+                    if (!button->interactable) {
+                        if (button->disabledSprite)
+                            sprite = button->disabledSprite;
+                        else
+                            color = Color(color.r * 0.55f, color.g * 0.55f, color.b * 0.55f, color.a * 0.7f);
+                    } else if (button->pressed) {
+                        if (button->pressedSprite)
+                            sprite = button->pressedSprite;
+                        else
+                            color = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a);
+                    }
+                }
+                quad(sprite ? Texture(sprite->image) : white_, r.min, r.min + r.size, Vec2(0, 0), Vec2(1, 1), color);
+            }
+            if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
+                const float scale = rt->CanvasScale();
+                fonts_->SetScale(scale);
+                BuildTextMesh(*text, rt->size, *fonts_, vh);
+                ApplyMeshModifiers(o, vh);
+                const Vec2 centre = r.center();
+                const auto& v = vh.vertices();
+                for (std::size_t q = 0; q + 3 < v.size(); q += 4) {
+                    const Vec2 p0 = centre + Vec2(v[q].position) * scale;
+                    const Vec2 p2 = centre + Vec2(v[q + 2].position) * scale;
+                    if (p0 == p2) continue;  // a line feed
+                    // Corners may have been moved one by one; draw the quad
+                    // through its own four corners.
+                    if (fonts_->texture() != batchTexture) {
+                        flush();
+                        batchTexture = fonts_->texture();
+                    }
+                    for (int k : {0, 1, 2, 2, 3, 0}) {
+                        const UIVertex& c = v[q + k];
+                        const Vec2 p = centre + Vec2(c.position) * scale;
+                        batch.push_back({p.x, p.y, c.uv.x, c.uv.y, c.color.r, c.color.g, c.color.b, c.color.a});
+                    }
+                }
+            }
+        }
+        for (GameObject* child : o.children()) visit(*child);
+    };
+    for (GameObject* canvas : canvases) visit(*canvas);
+    flush();
+    glEnable(GL_DEPTH_TEST);
+}
+
+}  // namespace twinpath

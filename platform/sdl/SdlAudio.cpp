@@ -1,0 +1,79 @@
+#include "platform/sdl/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+
+namespace twinpath {
+
+namespace {
+constexpr int kSourceChannels = 8;   // reserved, one per audio source
+constexpr int kTotalChannels = 24;   // the rest play one-shots
+}  // namespace
+
+SdlAudio::SdlAudio(Log& log, std::string assetDir, bool mute)
+    : log_(log), assetDir_(std::move(assetDir)), mute_(mute) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        log_.Write(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
+        return;
+    }
+    open_ = true;
+    Mix_AllocateChannels(kTotalChannels);
+    Mix_ReserveChannels(kSourceChannels);
+}
+
+SdlAudio::~SdlAudio() {
+    if (open_) {
+        Mix_HaltChannel(-1);
+        for (auto& [file, chunk] : chunks_)
+            if (chunk) Mix_FreeChunk(chunk);
+        Mix_CloseAudio();
+    }
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
+    if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
+    Mix_Chunk* chunk = Mix_LoadWAV((assetDir_ + "/" + file + ".wav").c_str());
+    if (!chunk) log_.Write("Sound \"" + file + "\" cannot be loaded: " + Mix_GetError());
+    chunks_[file] = chunk;
+    return chunk;
+}
+
+int SdlAudio::ChannelFor(AudioSource& source) {
+    auto it = channels_.find(&source);
+    if (it != channels_.end()) return it->second;
+    const int channel = nextChannel_++ % kSourceChannels;
+    channels_[&source] = channel;
+    return channel;
+}
+
+void SdlAudio::Play(AudioSource& source) {
+    if (!source.clip) return;
+    requested.push_back(source.clip->file);
+    if (!open_ || mute_) return;
+    Mix_Chunk* chunk = Chunk(source.clip->file);
+    if (!chunk) return;
+    const int channel = ChannelFor(source);
+    Mix_HaltChannel(channel);  // the current clip restarts, interrupting itself
+    Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0);
+}
+
+void SdlAudio::Stop(AudioSource& source) {
+    if (!open_) return;
+    auto it = channels_.find(&source);
+    if (it != channels_.end()) Mix_HaltChannel(it->second);
+}
+
+void SdlAudio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
+    requested.push_back(clip.file);
+    if (!open_ || mute_) return;
+    Mix_Chunk* chunk = Chunk(clip.file);
+    if (!chunk) return;
+    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+}  // namespace twinpath

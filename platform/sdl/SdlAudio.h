@@ -1,0 +1,42 @@
+#pragma once
+
+// Sound through SDL2_mixer: every audio source owns a channel for its
+// current clip (Play restarts it there), one-shots take any free channel.
+// Without an audio device everything stays silent after one log line.
+
+#include <map>
+#include <string>
+
+#include "engine/Engine.h"
+
+struct Mix_Chunk;
+
+namespace twinpath {
+
+class SdlAudio : public AudioBackend {
+public:
+    SdlAudio(Log& log, std::string assetDir, bool mute);
+    ~SdlAudio() override;
+    bool available() const { return open_; }
+
+    void Play(AudioSource& source) override;
+    void Stop(AudioSource& source) override;
+    void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume) override;
+
+    // What the game asked for, played or not (muted runs and tests read it).
+    std::vector<std::string> requested;
+
+private:
+    Mix_Chunk* Chunk(const std::string& file);
+    int ChannelFor(AudioSource& source);
+
+    Log& log_;
+    std::string assetDir_;
+    bool mute_;
+    bool open_ = false;
+    std::map<std::string, Mix_Chunk*> chunks_;
+    std::map<const AudioSource*, int> channels_;
+    int nextChannel_ = 0;
+};
+
+}  // namespace twinpath

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace twinpath {
+
+class Log;
+class Resources;
+
+// Where the generated pictures and sounds are: $TWINPATH_ASSETS, else the
+// build's asset folder, else "assets" beside the working directory.
+std::string AssetDirectory();
+
+// Registers every generated picture as a sprite (and a material of the same
+// path, for meshes) and every sound as a clip, under their resource paths,
+// unless the catalogue already holds the path. A missing or damaged
+// manifest logs one line and registers nothing.
+int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log& log);
+
+}  // namespace twinpath
