@@ -1,12 +1,20 @@
 #include "engine/Resources.h"
 
+#include <typeinfo>
+
 #include "engine/Log.h"
 
 namespace twinpath {
 
 void Resources::Add(std::shared_ptr<Resource> resource) {
     if (!resource) return;
-    items_[resource->path] = std::move(resource);
+    const Resource& r = *resource;
+    for (auto [it, end] = items_.equal_range(resource->path); it != end; ++it)
+        if (typeid(*it->second) == typeid(r)) {
+            it->second = std::move(resource);
+            return;
+        }
+    items_.emplace(resource->path, std::move(resource));
 }
 
 void Resources::AddPrefab(const std::string& path, PrefabFactory factory) { prefabs_[path] = std::move(factory); }

@@ -46,32 +46,39 @@ public:
 // Builds a prefab's objects under `parent` (may be null) and returns the root.
 using PrefabFactory = std::function<GameObject*(Engine&, GameObject* parent)>;
 
-// The catalogue of everything the game loads by path. A missing path (or a
-// path of another kind) gives null and one log line.
+// The catalogue of everything the game loads by path. One path may hold one
+// resource of each kind (a picture is both a sprite and a material). A
+// missing path, or a path without that kind, gives null and one log line.
 class Resources {
 public:
     explicit Resources(Log& log) : log_(log) {}
 
+    // Replaces a resource of the same kind at the same path.
     void Add(std::shared_ptr<Resource> resource);
     void AddPrefab(const std::string& path, PrefabFactory factory);
 
     template <typename T>
     std::shared_ptr<T> Load(const std::string& path) const {
-        auto it = items_.find(path);
-        if (it != items_.end())
-            if (auto t = std::dynamic_pointer_cast<T>(it->second)) return t;
+        if (auto t = Find<T>(path)) return t;
         ReportMissing(path);
+        return nullptr;
+    }
+    // Like Load, without the log line.
+    template <typename T>
+    std::shared_ptr<T> Find(const std::string& path) const {
+        for (auto [it, end] = items_.equal_range(path); it != end; ++it)
+            if (auto t = std::dynamic_pointer_cast<T>(it->second)) return t;
         return nullptr;
     }
     const PrefabFactory* FindPrefab(const std::string& path) const;
     bool Has(const std::string& path) const { return items_.count(path) || prefabs_.count(path); }
-    const std::map<std::string, std::shared_ptr<Resource>>& items() const { return items_; }
+    const std::multimap<std::string, std::shared_ptr<Resource>>& items() const { return items_; }
 
     void ReportMissing(const std::string& path) const;
 
 private:
     Log& log_;
-    std::map<std::string, std::shared_ptr<Resource>> items_;
+    std::multimap<std::string, std::shared_ptr<Resource>> items_;
     std::map<std::string, PrefabFactory> prefabs_;
 };
 

@@ -53,7 +53,7 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
             continue;
         }
         if (kind == "png") {
-            if (!resources.Has(path)) {
+            if (!resources.Find<Sprite>(path)) {
                 auto sprite = std::make_shared<Sprite>();
                 sprite->path = path;
                 sprite->image = path;
@@ -61,17 +61,15 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
                 resources.Add(sprite);
                 ++added;
             }
-            // Meshes take pictures as materials; both live under one path
-            // only when the catalogue has not claimed it.
-            const std::string materialPath = path + "#material";
-            if (!resources.Has(materialPath)) {
+            // Meshes take pictures as materials.
+            if (!resources.Find<Material>(path)) {
                 auto m = std::make_shared<Material>();
-                m->path = materialPath;
+                m->path = path;
                 m->image = path;
                 resources.Add(m);
             }
         } else if (kind == "wav") {
-            if (!resources.Has(path)) {
+            if (!resources.Find<AudioClip>(path)) {
                 auto clip = std::make_shared<AudioClip>();
                 clip->path = path;
                 clip->file = path;

@@ -39,7 +39,7 @@ PrefabFactory MeshPrefab(const std::string& name, const std::string& mesh,
 void AddFaces(Resources& resources, const std::string& folder, const char* const* names, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string path = folder + names[i];
-        if (!resources.Has(path)) resources.Add(MakeMaterial(path, path, Color(1, 1, 1, 1)));
+        resources.Add(MakeMaterial(path, path, Color(1, 1, 1, 1)));
     }
 }
 

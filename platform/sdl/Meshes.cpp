@@ -54,12 +54,13 @@ std::vector<MeshVertex> RoundedBox(Vec3 half, Vec3 radius, int rimSteps, int inn
             for (std::size_t j = 0; j + 1 < tb.size(); ++j) {
                 MeshVertex q[4] = {make(ta[i], tb[j]), make(ta[i + 1], tb[j]), make(ta[i + 1], tb[j + 1]),
                                    make(ta[i], tb[j + 1])};
-                // The face picture covers the flat part of the +z side.
-                const bool face = s.fixed == 2 && s.sign > 0 && i >= static_cast<std::size_t>(rimSteps) &&
+                // The face picture covers the flat part of the +z side, the
+                // back picture the flat part of the -z side.
+                const bool flat = s.fixed == 2 && i >= static_cast<std::size_t>(rimSteps) &&
                                   i + 1 < ta.size() - rimSteps && j >= static_cast<std::size_t>(rimSteps) &&
                                   j + 1 < tb.size() - rimSteps;
                 for (MeshVertex& v : q) {
-                    v.part = face ? 0.0f : 1.0f;
+                    v.part = flat ? (s.sign > 0 ? 0.0f : 2.0f) : 1.0f;
                     const float fw = half.x - radius.x, fh = half.y - radius.y;
                     v.uv[0] = std::clamp(0.5f - v.position[0] / (2 * fw), 0.0f, 1.0f);
                     v.uv[1] = std::clamp(0.5f - v.position[1] / (2 * fh), 0.0f, 1.0f);

@@ -14,7 +14,7 @@ struct MeshVertex {
     float position[3];
     float normal[3];
     float uv[2];
-    float part;  // 0 on the face (+z), 1 on the sides and back
+    float part;  // 0 on the flat face (+z), 2 on the flat back (-z), 1 elsewhere
 };
 
 // A box of `half` extents with edges rounded by `radius` (per axis); the flat

@@ -65,10 +65,13 @@ void main() {
         if (vPart < 0.5 && vLayer >= 0.0) {
             vec4 face = texture(uFaces, vec3(vUv, vLayer));
             body = mix(body, face.rgb, face.a);
+        } else if (vPart > 1.5) {
+            vec4 back = texture(uTex, vUv);
+            body = mix(body, back.rgb, back.a);
         }
         float light = 0.48 + 0.6 * diffuse;
         vec3 h = normalize(-uLightDir + vec3(0.0, 0.0, -1.0));
-        float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart);
+        float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart) * step(vPart, 1.5);
         fragColor = vec4(body * light + vec3(shine), 1.0);
     } else if (uMode == 1) {
         // Marker shell: its picture on the front, a light tint elsewhere.
@@ -406,7 +409,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
 
     glDepthMask(GL_TRUE);
     for (auto& [faces, list] : cubes) {
-        DrawInstances(models_["cube"], list, 0, 0, faces);
+        DrawInstances(models_["cube"], list, 0, Texture("Genal/MjboxBack"), faces);
         ++boardDrawCalls_;
     }
     for (auto& [key, g] : groups) {

@@ -99,6 +99,22 @@ void SdlBackend::DrawFrame(Engine& engine) {
     renderer_->Draw(engine, drawableW_, drawableH_);
 }
 
+void SdlBackend::DrawOnce(Engine& engine) {
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    DrawFrame(engine);
+    glFinish();
+}
+
+const std::vector<std::uint8_t>& SdlBackend::Capture() {
+    CaptureFrame();
+    return lastFrame_;
+}
+
+void SdlBackend::Resize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+}
+
 int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 

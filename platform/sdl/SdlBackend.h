@@ -53,7 +53,13 @@ public:
     // Draw calls of the last frame, in all and for the board.
     int drawCalls() const;
     int boardDrawCalls() const;
-    void DrawOnce(Engine& engine) { DrawFrame(engine); }
+    // Draws one frame and waits for it (tests and benchmarks).
+    void DrawOnce(Engine& engine);
+    // The pixels of the last drawn frame, RGBA, top row first.
+    const std::vector<std::uint8_t>& Capture();
+    int frameWidth() const { return lastW_; }
+    int frameHeight() const { return lastH_; }
+    void Resize(int width, int height);
 };
 
 }  // namespace twinpath

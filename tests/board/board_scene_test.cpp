@@ -10,6 +10,7 @@
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 
@@ -24,6 +25,7 @@ protected:
         log.SetQuiet(true);
         ResetCrossSceneState();
         RegisterScenes(engine);
+        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
     }
 
     // Loads the game scene with the given selection and runs its first frame
@@ -223,7 +225,10 @@ TEST_F(BoardSceneTest, QuickMatchChainAndWrongPicks) {
 }
 
 TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
+    SelectionState::SelSound = true;
     MakeCube& b = StartBoard(1, 0);
+    auto& audio = static_cast<SilentAudio&>(engine.audio());
+    EXPECT_EQ(audio.played, (std::vector<std::string>{"Sounds/audio_Start"}));
     PlayStatus::HintCount = 3;
     PlayStatus::ReshuffleCount = 2;
     GameObject* scripts = engine.scene().Find("Scripts");
@@ -253,9 +258,11 @@ TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
     scripts->SendMessage("SetHint", 0);
     EXPECT_EQ(PlayStatus::HintCount, 2);
     EXPECT_EQ(PlayStatus::PlaySoundIdx, 4);
+    engine.Frame(kStep);  // the request is played in the next frame
+    EXPECT_EQ(audio.played.back(), "Sounds/audio_Hint");
     ASSERT_NE(b.childCubeHint0, nullptr);
     EXPECT_NEAR(b.childCubeHint0->position().x, b.CaleLocPointX(b.enPairHitX1), 1e-5f);
-    EXPECT_FLOAT_EQ(b.ShowHintTime, 5.5f);
+    EXPECT_FLOAT_EQ(b.ShowHintTime, 5.5f - kStep);
     // A second hint while the first shows changes nothing.
     b.BusyTime = b.FunctionKeyBusyTime = 0;
     scripts->SendMessage("SetHint", 0);
@@ -268,7 +275,7 @@ TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
     const int deals = b.DealsRun;
     Run(0.55f);
     EXPECT_GT(b.DealsRun, deals);
-    EXPECT_EQ(PlayStatus::PlaySoundIdx, 5);
+    EXPECT_EQ(audio.played.back(), "Sounds/audio_Reshuffle");
     Run(1.3f);  // settled: moved cubes are renamed MI:
     EXPECT_GT(CountCubes("MI:"), 0);
 }

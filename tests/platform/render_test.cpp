@@ -1,0 +1,112 @@
+// The real renderer under the offscreen video driver: a board scene draws
+// its cubes, and every face of a style looks different from every other.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+#include "board/MakeCube.h"
+#include "engine/Engine.h"
+#include "platform/sdl/SdlBackend.h"
+#include "resources/AssetManifest.h"
+#include "scenes/Scenes.h"
+#include "state/CrossSceneState.h"
+
+namespace twinpath {
+namespace {
+
+class RenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        log.SetQuiet(true);
+        ResetCrossSceneState();
+        backend = std::make_unique<SdlBackend>(log);
+        std::string error;
+        if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        RegisterScenes(engine);
+    }
+
+    MakeCube& Board(int style) {
+        SelectionState::SelChallenge = 0;
+        SelectionState::SelLevel = 2;
+        SelectionState::SelStyle = style;
+        engine.LoadSceneNow("MainGame");
+        engine.Frame(1.0f / 60);
+        return *engine.scene().Find("Scripts")->GetComponent<MakeCube>();
+    }
+
+    // Mean colour distance of two same-sized pixel blocks around screen
+    // points (bottom-left origin).
+    double BlockDifference(const std::vector<std::uint8_t>& a, Vec2 pa, const std::vector<std::uint8_t>& b, Vec2 pb,
+                           int halfW, int halfH) const {
+        const int w = backend->frameWidth(), h = backend->frameHeight();
+        double sum = 0;
+        int n = 0;
+        for (int dy = -halfH; dy <= halfH; ++dy)
+            for (int dx = -halfW; dx <= halfW; ++dx) {
+                const int ax = static_cast<int>(pa.x) + dx, ay = h - 1 - (static_cast<int>(pa.y) + dy);
+                const int bx = static_cast<int>(pb.x) + dx, by = h - 1 - (static_cast<int>(pb.y) + dy);
+                if (ax < 0 || ay < 0 || bx < 0 || by < 0 || ax >= w || bx >= w || ay >= h || by >= h) continue;
+                for (int c = 0; c < 3; ++c)
+                    sum += std::abs(int(a[(ay * w + ax) * 4 + c]) - int(b[(by * w + bx) * 4 + c]));
+                ++n;
+            }
+        return n ? sum / (n * 3) : 0;
+    }
+
+    Log log;
+    MemoryStore store;
+    Engine engine{log, store, 3};
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(RenderTest, CubesShowAgainstTheBackground) {
+    MakeCube& board = Board(0);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> withBoard = backend->Capture();
+    engine.scene().Find("MastObjects")->SetActive(false);
+    engine.scene().Find("FrameObjects")->SetActive(false);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> without = backend->Capture();
+    Camera* cam = engine.mainCamera();
+    int checked = 0;
+    for (int y = 1; y < BoardStatics::DefMaxY; ++y)
+        for (int x = 1; x < BoardStatics::DefMaxX; ++x) {
+            const Vec3 s = cam->WorldToScreenPoint(board.Cells[x][y].NewPos);
+            EXPECT_GT(BlockDifference(withBoard, Vec2(s), without, Vec2(s), 6, 6), 8.0) << "cell " << x << "," << y;
+            ++checked;
+        }
+    EXPECT_EQ(checked, board.CardDefAmount);
+    EXPECT_LE(backend->boardDrawCalls(), 20);
+}
+
+TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
+    for (int style = 0; style < 5; ++style) {
+        SCOPED_TRACE(testing::Message() << "style " << style);
+        MakeCube& board = Board(style);
+        backend->DrawOnce(engine);
+        const std::vector<std::uint8_t> frame = backend->Capture();
+        if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt" + std::to_string(style) + ".png");
+        Camera* cam = engine.mainCamera();
+        // One screen point per face.
+        std::map<int, Vec2> faceAt;
+        for (int y = 1; y < BoardStatics::DefMaxY; ++y)
+            for (int x = 1; x < BoardStatics::DefMaxX; ++x)
+                faceAt.emplace(board.Cells[x][y].Type, Vec2(cam->WorldToScreenPoint(board.Cells[x][y].NewPos)));
+        EXPECT_EQ(static_cast<int>(faceAt.size()), board.MaxCardStyle);
+        for (auto a = faceAt.begin(); a != faceAt.end(); ++a)
+            for (auto b = std::next(a); b != faceAt.end(); ++b)
+                EXPECT_GT(BlockDifference(frame, a->second, frame, b->second, 9, 12), 3.0)
+                    << "faces " << a->first << " and " << b->first;
+    }
+}
+
+}  // namespace
+}  // namespace twinpath
