@@ -18,7 +18,6 @@
 #include <iterator>
 #include <limits>
 #include <random>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -88,12 +87,28 @@ protected:
 
     std::unique_ptr<KeyValueStore> Open() { return SqliteStore::Open(path_.string(), log_); }
 
+    // "store.db.damaged-YYYYMMDD-HHMMSS", an optional "-N", then `suffix`.
+    static bool IsAsideName(const std::string& name, const std::string& suffix) {
+        const std::string head = "store.db.damaged-";
+        if (name.rfind(head, 0) != 0 || name.size() < head.size() + 15 + suffix.size()) return false;
+        if (name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) return false;
+        const std::string stamp = name.substr(head.size(), name.size() - head.size() - suffix.size());
+        auto digits = [&](std::size_t from, std::size_t n) {
+            if (from + n > stamp.size()) return false;
+            for (std::size_t i = from; i < from + n; ++i)
+                if (stamp[i] < '0' || stamp[i] > '9') return false;
+            return true;
+        };
+        if (!digits(0, 8) || stamp[8] != '-' || !digits(9, 6)) return false;
+        if (stamp.size() == 15) return true;
+        return stamp[15] == '-' && stamp.size() > 16 && digits(16, stamp.size() - 16);
+    }
+
     // Files beside the store named as moved-aside copies.
     std::vector<fs::path> AsideFiles(const std::string& suffix = "") const {
         std::vector<fs::path> found;
-        const std::regex name(R"(store\.db\.damaged-\d{8}-\d{6}(-\d+)?)" + suffix);
         for (const auto& entry : fs::directory_iterator(path_.parent_path()))
-            if (std::regex_match(entry.path().filename().string(), name)) found.push_back(entry.path());
+            if (IsAsideName(entry.path().filename().string(), suffix)) found.push_back(entry.path());
         return found;
     }
 
