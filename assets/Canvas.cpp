@@ -135,6 +135,17 @@ Shape Star(Vec c, float outer, float inner, int points, float rotation) {
     return Polygon(std::move(pts));
 }
 
+Shape Below(std::function<float(float)> edge, float x0, float x1, float bottom) {
+    float top = bottom;
+    for (int i = 0; i <= 256; ++i) top = std::min(top, edge(x0 + (x1 - x0) * i / 256.0f));
+    return {[edge = std::move(edge), x0, x1, bottom](Vec p) {
+                const float e = edge(p.x), slope = (edge(p.x + 0.5f) - edge(p.x - 0.5f));
+                const float d = (e - p.y) / std::sqrt(1 + slope * slope);
+                return std::max({d, p.y - bottom, x0 - p.x, p.x - x1});
+            },
+            {x0, top, x1, bottom}};
+}
+
 Shape Union(Shape a, Shape b) {
     const Box box = Join(a.box, b.box);
     return {[a = std::move(a.sdf), b = std::move(b.sdf)](Vec p) { return std::min(a(p), b(p)); }, box};
@@ -278,30 +289,41 @@ void Image::Composite(const Image& src, int dx, int dy, float opacity) {
 void Image::Blur(float radius) {
     const int r = static_cast<int>(std::lround(radius / 1.7f));
     if (r < 1 || w_ == 0 || h_ == 0) return;
-    std::vector<float> line;
-    auto pass = [&](int count, int length, auto index) {
-        line.resize(static_cast<std::size_t>(length) * 4);
-        for (int c = 0; c < count; ++c) {
-            for (int i = 0; i < length; ++i)
-                for (int k = 0; k < 4; ++k) line[i * 4 + k] = px_[index(c, i) + k];
+    const float norm = 1.0f / (2 * r + 1);
+    const std::size_t stride = static_cast<std::size_t>(w_) * 4;
+    std::vector<float> src;
+    for (int n = 0; n < 3; ++n) {
+        // Rows: a running sum along each row.
+        std::vector<float> line(stride);
+        for (int y = 0; y < h_; ++y) {
+            float* row = &px_[y * stride];
+            std::copy(row, row + stride, line.begin());
             float sum[4] = {0, 0, 0, 0};
-            for (int i = -r; i <= r; ++i)
-                if (i >= 0 && i < length)
-                    for (int k = 0; k < 4; ++k) sum[k] += line[i * 4 + k];
-            const float norm = 1.0f / (2 * r + 1);
-            for (int i = 0; i < length; ++i) {
-                for (int k = 0; k < 4; ++k) px_[index(c, i) + k] = sum[k] * norm;
-                const int add = i + r + 1, drop = i - r;
+            for (int i = 0; i <= r && i < w_; ++i)
+                for (int k = 0; k < 4; ++k) sum[k] += line[i * 4 + k];
+            for (int x = 0; x < w_; ++x) {
+                for (int k = 0; k < 4; ++k) row[x * 4 + k] = sum[k] * norm;
+                const int add = x + r + 1, drop = x - r;
                 for (int k = 0; k < 4; ++k) {
-                    if (add < length) sum[k] += line[add * 4 + k];
+                    if (add < w_) sum[k] += line[add * 4 + k];
                     if (drop >= 0) sum[k] -= line[drop * 4 + k];
                 }
             }
         }
-    };
-    for (int n = 0; n < 3; ++n) {
-        pass(h_, w_, [&](int y, int x) { return (static_cast<std::size_t>(y) * w_ + x) * 4; });
-        pass(w_, h_, [&](int x, int y) { return (static_cast<std::size_t>(y) * w_ + x) * 4; });
+        // Columns: running sums for a whole row at a time, so memory is read in order.
+        src = px_;
+        std::vector<float> sum(stride, 0.0f);
+        for (int y = 0; y <= r && y < h_; ++y)
+            for (std::size_t i = 0; i < stride; ++i) sum[i] += src[y * stride + i];
+        for (int y = 0; y < h_; ++y) {
+            float* row = &px_[y * stride];
+            for (std::size_t i = 0; i < stride; ++i) row[i] = sum[i] * norm;
+            const int add = y + r + 1, drop = y - r;
+            if (add < h_)
+                for (std::size_t i = 0; i < stride; ++i) sum[i] += src[add * stride + i];
+            if (drop >= 0)
+                for (std::size_t i = 0; i < stride; ++i) sum[i] -= src[drop * stride + i];
+        }
     }
 }
 
@@ -390,26 +412,45 @@ PixelBox PixelsOf(const Canvas& cv, Box b, int w, int h, float grow) {
 }
 }  // namespace
 
+// Visits the pixels of `pb` that the shape covers, with their coverage.
+// Blocks of 8 x 8 pixels whose centre lies far enough outside are skipped
+// and those far enough inside are taken whole, so large shapes and thin
+// outlines cost little more than their edges.
+template <typename Visit>
+void Canvas::Raster(const Shape& s, int x0, int y0, int x1, int y1, Visit visit) const {
+    constexpr int kBlock = 8;
+    const float margin = kBlock * 0.7072f + 2.0f;
+    for (int by = y0; by < y1; by += kBlock)
+        for (int bx = x0; bx < x1; bx += kBlock) {
+            const int ex = std::min(bx + kBlock, x1), ey = std::min(by + kBlock, y1);
+            const float d = s.sdf(ToLocal({(bx + ex) * 0.5f, (by + ey) * 0.5f})) * xf_.s * 0.8f;
+            if (d > margin) continue;
+            const bool inside = d < -margin;
+            for (int y = by; y < ey; ++y)
+                for (int x = bx; x < ex; ++x) {
+                    const Vec q = ToLocal({x + 0.5f, y + 0.5f});
+                    const float cov = inside ? 1.0f : Clamp01(0.5f - s.sdf(q) * xf_.s);
+                    if (cov > 0) visit(x, y, q, cov);
+                }
+        }
+}
+
 void Canvas::Fill(const Shape& s, const Paint& paint) {
     const PixelBox pb = PixelsOf(*this, s.box, img_.width(), img_.height(), 1.5f);
-    for (int y = pb.y0; y < pb.y1; ++y)
-        for (int x = pb.x0; x < pb.x1; ++x) {
-            const Vec q = ToLocal({x + 0.5f, y + 0.5f});
-            const float cov = Clamp01(0.5f - s.sdf(q) * xf_.s);
-            if (cov > 0) img_.Blend(x, y, paint(q), cov);
-        }
+    Raster(s, pb.x0, pb.y0, pb.x1, pb.y1, [&](int x, int y, Vec q, float cov) { img_.Blend(x, y, paint(q), cov); });
+}
+
+void Canvas::FillAll(const Paint& paint) {
+    for (int y = 0; y < img_.height(); ++y)
+        for (int x = 0; x < img_.width(); ++x) img_.Blend(x, y, paint(ToLocal({x + 0.5f, y + 0.5f})), 1.0f);
 }
 
 void Canvas::Shadow(const Shape& s, Vec offset, float blur, Color c) {
     const float blurPx = blur * xf_.s;
-    const PixelBox pb = PixelsOf(*this, s.box, img_.width(), img_.height(), 1.5f + blurPx * 1.5f);
+    const PixelBox pb = PixelsOf(*this, s.box, img_.width(), img_.height(), 2.0f + blurPx * 2.0f);
     if (pb.x1 <= pb.x0 || pb.y1 <= pb.y0) return;
     Image tmp(pb.x1 - pb.x0, pb.y1 - pb.y0);
-    for (int y = pb.y0; y < pb.y1; ++y)
-        for (int x = pb.x0; x < pb.x1; ++x) {
-            const float cov = Clamp01(0.5f - s.sdf(ToLocal({x + 0.5f, y + 0.5f})) * xf_.s);
-            if (cov > 0) tmp.Blend(x - pb.x0, y - pb.y0, c, cov);
-        }
+    Raster(s, pb.x0, pb.y0, pb.x1, pb.y1, [&](int x, int y, Vec, float cov) { tmp.Blend(x - pb.x0, y - pb.y0, c, cov); });
     tmp.Blur(blurPx);
     const Vec o = ToPixels(offset) - ToPixels({0, 0});
     img_.Composite(tmp, pb.x0 + static_cast<int>(std::lround(o.x)), pb.y0 + static_cast<int>(std::lround(o.y)));

@@ -60,6 +60,9 @@ Shape Capsule(Vec a, Vec b, float width);  // a thick segment with round ends
 Shape Polyline(std::vector<Vec> points, float width);
 Shape RegularPolygon(Vec centre, float radius, int sides, float rotation = 0);
 Shape Star(Vec centre, float outer, float inner, int points, float rotation = 0);
+// The region under the curve y = edge(x) (y grows downwards) down to
+// `bottom`, between x0 and x1: waves, hills.
+Shape Below(std::function<float(float)> edge, float x0, float x1, float bottom);
 Shape Union(Shape a, Shape b);
 Shape SmoothUnion(Shape a, Shape b, float k);  // union with a blended seam k units wide
 Shape Intersect(Shape a, Shape b);
@@ -138,6 +141,8 @@ public:
 
     void Fill(const Shape& s, const Paint& paint);
     void Fill(const Shape& s, Color c) { Fill(s, Solid(c)); }
+    // Paints every pixel of the image (a background).
+    void FillAll(const Paint& paint);
     void Stroke(const Shape& s, float width, Color c) { Fill(Outline(s, width), Solid(c)); }
     // A soft blurred copy of the shape, `offset` and `blur` in local units.
     void Shadow(const Shape& s, Vec offset, float blur, Color c);
@@ -148,6 +153,9 @@ public:
     void Layer(const Image& layer, float opacity = 1.0f) { img_.Composite(layer, 0, 0, opacity); }
 
 private:
+    template <typename Visit>
+    void Raster(const Shape& s, int x0, int y0, int x1, int y1, Visit visit) const;
+
     struct Xf {
         float s = 1, c = 1, sn = 0, tx = 0, ty = 0;  // p = t + s * R * q
     };

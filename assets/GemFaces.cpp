@@ -25,7 +25,7 @@ GemColour ColourOf(int n) {
         case 3: return {Rgb(0xf5c00c), 1};     // citrine
         case 4: return {Rgb(0x98cc18), 1};     // peridot
         case 5: return {Rgb(0x0c9a52), 1};     // emerald
-        case 6: return {Rgb(0xa5102c), 1};     // garnet
+        case 6: return {Rgb(0xb80d3a), 1};     // garnet
         case 7: return {Rgb(0x25b04a), 1};     // jade
         case 8: return {Rgb(0x1d58d6), 1};     // sapphire
         case 9: return {Rgb(0x9a48e0), 1};     // amethyst
@@ -34,7 +34,7 @@ GemColour ColourOf(int n) {
         case 12: return {Rgb(0xff6aa8), 1};    // rose quartz
         case 13: return {Rgb(0xdcecfb), 0.6f}; // diamond
         case 14: return {Rgb(0xe9e2f4), 0.5f}; // moonstone
-        case 15: return {Rgb(0x8c5424), 1};    // smoky topaz
+        case 15: return {Rgb(0x9a6030), 1};    // smoky topaz
         case 16: return {Rgb(0xff8a16), 1};    // fire opal
         default: return {Rgb(0x2c2f3a), 0.9f}; // onyx
     }

@@ -51,7 +51,7 @@ Image TilePicture(const std::string& path, int w) {
 }
 
 void MenuGround(Canvas& cv, Color top, Color bottom) {
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}), [&](Vec q) {
+    cv.FillAll([&](Vec q) {
         Color c = Mix(top, bottom, q.y / kScreenH);
         // A faint lattice like carved screens.
         const float u = std::fmod(q.x + q.y + 4000, 120.0f), v = std::fmod(q.x - q.y + 4000, 120.0f);
@@ -88,11 +88,7 @@ void DrawLogo(Image& img, Vec c) {
     const Vec left{c.x - 330, c.y + 150}, right{c.x + 330, c.y + 150};
     const float bottom = left.y + tile.height() / 2.0f + 36;
     const Shape path = Polyline({{left.x, left.y + 40}, {left.x, bottom}, {right.x, bottom}, {right.x, right.y + 40}}, 14);
-    Image glow(img.width(), img.height());
-    Canvas gc(glow);
-    gc.Fill(path, Rgb(0xffd35a, 0.9f));
-    glow.Blur(14);
-    cv.Layer(glow);
+    cv.Shadow(path, {0, 0}, 14, Rgb(0xffd35a, 0.9f));
     cv.Fill(path, Linear({0, bottom - 8}, {0, bottom + 8}, {{0, Rgb(0xfffbe0)}, {1, Rgb(0xffc53a)}}));
     img.Composite(tile, static_cast<int>(left.x - tile.width() / 2.0f), static_cast<int>(left.y - tile.height() / 2.0f));
     img.Composite(tile, static_cast<int>(right.x - tile.width() / 2.0f), static_cast<int>(right.y - tile.height() / 2.0f));
@@ -152,11 +148,7 @@ Image StyleMarker() {
     Image img(220, 270);
     Canvas cv(img);
     const Shape ring = Outline(RoundRect({10, 10, 210, 260}, 30), 7);
-    Image glow(220, 270);
-    Canvas gc(glow);
-    gc.Fill(ring, Rgb(0xffd35a));
-    glow.Blur(8);
-    cv.Layer(glow);
+    cv.Shadow(ring, {0, 0}, 8, Rgb(0xffd35a));
     cv.Fill(ring, Linear({0, 10}, {0, 260}, {{0, Rgb(0xfff3b0)}, {1, kGold}}));
     const Shape badge = Circle({186, 36}, 26);
     cv.Shadow(badge, {0, 3}, 3, Rgb(0x000000, 0.4f));
@@ -185,11 +177,7 @@ Image ChoiceMarker() {
     Image img(640, 200);
     Canvas cv(img);
     const Shape ring = Outline(RoundRect({14, 14, 626, 186}, 60), 8);
-    Image glow(640, 200);
-    Canvas gc(glow);
-    gc.Fill(ring, Rgb(0xffe37a));
-    glow.Blur(10);
-    cv.Layer(glow);
+    cv.Shadow(ring, {0, 0}, 10, Rgb(0xffe37a));
     cv.Fill(ring, Rgb(0xfff6c8));
     const Shape badge = Circle({40, 40}, 30);
     cv.Shadow(badge, {0, 3}, 3, Rgb(0x000000, 0.4f));
@@ -256,7 +244,7 @@ void HelpDiagram(Image& img, Vec origin) {
     const float stepX = 96, stepY = 116;
     auto at = [&](int col, int row) { return Vec{origin.x + col * stepX, origin.y + row * stepY}; };
     const char* faces[2][5] = {{"Cells/Mahjong/mjpng_c3", "Cells/Mahjong/mjpng_t5", "Cells/Mahjong/mjpng_cc", "", "Cells/Mahjong/mjpng_w7"},
-                               {"Cells/Mahjong/mjpng_cc", "Cells/Mahjong/mjpng_w2", "Cells/Mahjong/mjpng_t5", "", "Cells/Mahjong/mjpng_c9"}};
+                               {"Cells/Mahjong/mjpng_cc", "Cells/Mahjong/mjpng_w2", "Cells/Mahjong/mjpng_ss", "", "Cells/Mahjong/mjpng_c9"}};
     const Vec a = at(0, 1), b = at(2, 0);
     const float pathY = at(0, 2).y + 4;
     // The pair is the red dragons at (0, 1) and (2, 0): down from the first,
@@ -270,19 +258,11 @@ void HelpDiagram(Image& img, Vec origin) {
             const Vec c = at(col, row);
             const bool pair = (row == 1 && col == 0) || (row == 0 && col == 2);
             if (pair) {
-                Image halo(img.width(), img.height());
-                Canvas hc(halo);
-                hc.Fill(RoundRect({c.x - 52, c.y - 66, c.x + 52, c.y + 72}, 14), Rgb(0xffd84a, 0.9f));
-                halo.Blur(10);
-                cv.Layer(halo);
+                cv.Shadow(RoundRect({c.x - 52, c.y - 66, c.x + 52, c.y + 72}, 14), {0, 0}, 10, Rgb(0xffd84a, 0.9f));
             }
             img.Composite(t, static_cast<int>(c.x - t.width() / 2.0f), static_cast<int>(c.y - t.height() / 2.0f));
         }
-    Image glow(img.width(), img.height());
-    Canvas gc(glow);
-    gc.Fill(line, Rgb(0xffd35a));
-    glow.Blur(8);
-    cv.Layer(glow);
+    cv.Shadow(line, {0, 0}, 8, Rgb(0xffd35a));
     cv.Fill(line, Rgb(0xfff3c0));
     for (Vec corner : {p1, p2, p3}) cv.Fill(Circle(corner, 9), Rgb(0xffb300));
 }

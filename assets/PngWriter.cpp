@@ -70,7 +70,10 @@ std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std
 
     uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
     std::vector<std::uint8_t> packed(packedSize);
-    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), 6);
+    // Screen-sized pictures take a faster level: they dominate the run time
+    // and gain little from the slower one.
+    const int level = static_cast<long>(width) * height > 500000 ? 3 : 6;
+    compress2(packed.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()), level);
     packed.resize(packedSize);
     PutChunk(out, "IDAT", packed);
     PutChunk(out, "IEND", {});

@@ -134,7 +134,7 @@ Buffer Hint() {
 
 Buffer Reshuffle() {
     Buffer b = Silence(0.65f);
-    FilteredNoise(b, 0.0f, 0.5f, 0.6f, 0.7f, [](float u) { return 350 + 2800 * u * u; }, 0.15f, 0.2f, 77u);
+    FilteredNoise(b, 0.0f, 0.5f, 1.8f, 0.7f, [](float u) { return 350 + 2800 * u * u; }, 0.15f, 0.2f, 77u);
     for (int i = 0; i < 6; ++i)
         FilteredNoise(b, 0.06f + 0.075f * i, 0.035f, 1.2f, 0.35f, [i](float) { return 2200.0f + 250.0f * i; }, 0.002f, 0.03f,
                       1000u + i);

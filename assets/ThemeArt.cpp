@@ -1,6 +1,7 @@
 // The play screen skins "Main/1" .. "Main/5" (ocean, forest, night, wood,
 // sunset), the bonus popups "Main/Inc/inc_N" and the game-over lettering.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ float ValueNoise(float x, float y, std::uint32_t seed) {
 
 float Fbm(float x, float y, std::uint32_t seed) {
     float v = 0, amp = 0.5f;
-    for (int o = 0; o < 4; ++o) {
+    for (int o = 0; o < 3; ++o) {
         v += amp * ValueNoise(x, y, seed + o);
         x *= 2.03f, y *= 2.03f, amp *= 0.5f;
     }
@@ -80,13 +81,20 @@ Theme ThemeOf(int n) {
 
 // ---- backgrounds ---------------------------------------------------------------
 
-void Vignette(Canvas& cv) {
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}),
-            Radial({kScreenW / 2.0f, kScreenH * 0.48f}, kScreenH * 0.72f, {{0.45f, Rgb(0x000000, 0)}, {1, Rgb(0x000000, 0.42f)}}));
+// Darkens towards the corners so the board in the middle stands out.
+void Vignette(Image& img) {
+    const float cx = img.width() / 2.0f, cy = img.height() * 0.48f, radius = img.height() * 0.72f;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy)) / radius;
+            const float k = 1 - 0.42f * std::clamp((d - 0.45f) / 0.55f, 0.0f, 1.0f);
+            float* px = img.at(x, y);
+            px[0] *= k, px[1] *= k, px[2] *= k;
+        }
 }
 
 void OceanBack(Canvas& cv, const Palette& p) {
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}), [&](Vec q) {
+    cv.FillAll([&](Vec q) {
         const float t = q.y / kScreenH;
         Color c = Mix(p.top, p.bottom, std::pow(t, 0.8f));
         const float caustic = Fbm(q.x * 0.006f, q.y * 0.006f, 11);
@@ -107,20 +115,15 @@ void OceanBack(Canvas& cv, const Palette& p) {
         cv.Fill(Circle(c + Vec{-rad * 0.35f, -rad * 0.35f}, rad * 0.22f), Rgb(0xffffff, 0.35f));
     }
     for (int w = 0; w < 3; ++w) {
-        std::vector<Vec> pts;
         const float base = 1640.0f + w * 95;
-        for (int i = 0; i <= 60; ++i) {
-            const float x = kScreenW * i / 60.0f;
-            pts.push_back({x, base + std::sin(x * 0.011f + w * 1.7f) * 26 + std::sin(x * 0.027f + w) * 10});
-        }
-        pts.push_back({kScreenW, kScreenH});
-        pts.push_back({0, kScreenH});
-        cv.Fill(Polygon(pts), WithAlpha(Darker(p.bottom, 0.2f + w * 0.15f), 0.55f));
+        const Shape sea = Below([=](float x) { return base + std::sin(x * 0.011f + w * 1.7f) * 26 + std::sin(x * 0.027f + w) * 10; },
+                                -10, kScreenW + 10, kScreenH + 10);
+        cv.Fill(sea, WithAlpha(Darker(p.bottom, 0.2f + w * 0.15f), 0.55f));
     }
 }
 
 void ForestBack(Canvas& cv, const Palette& p) {
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}), [&](Vec q) {
+    cv.FillAll([&](Vec q) {
         const float t = q.y / kScreenH;
         const float n = Fbm(q.x * 0.004f, q.y * 0.004f, 21);
         return Darker(Mix(p.top, p.bottom, t), 0.25f * n);
@@ -153,7 +156,7 @@ void ForestBack(Canvas& cv, const Palette& p) {
 }
 
 void NightBack(Canvas& cv, const Palette& p) {
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}), [&](Vec q) {
+    cv.FillAll([&](Vec q) {
         const float t = q.y / kScreenH;
         const float n = Fbm(q.x * 0.003f + 4, q.y * 0.003f, 31);
         Color c = Mix(p.bottom, p.top, std::pow(1 - std::fabs(t - 0.75f) / 0.75f, 1.5f) * 0.8f);
@@ -175,25 +178,21 @@ void NightBack(Canvas& cv, const Palette& p) {
     cv.Fill(Circle(moon, 260), Radial(moon, 260, {{0.3f, Rgb(0xfff6d0, 0.22f)}, {1, Rgb(0xfff6d0, 0)}}));
     cv.Fill(Subtract(Circle(moon, 95), Circle(moon + Vec{-48, -28}, 82)), Linear({760, 150}, {960, 350}, {{0, Rgb(0xfffbe8)}, {1, Rgb(0xf0d890)}}));
     for (int w = 0; w < 2; ++w) {
-        std::vector<Vec> pts;
-        for (int i = 0; i <= 50; ++i) {
-            const float x = kScreenW * i / 50.0f;
-            pts.push_back({x, 1620.0f + w * 110 - (std::sin(x * 0.005f + w * 2.1f) * 90 + std::sin(x * 0.013f + w) * 30)});
-        }
-        pts.push_back({kScreenW, kScreenH});
-        pts.push_back({0, kScreenH});
-        cv.Fill(Polygon(pts), Darker(p.bottom, w == 0 ? 0.1f : 0.45f));
+        const Shape hills = Below(
+            [=](float x) { return 1620.0f + w * 110 - (std::sin(x * 0.005f + w * 2.1f) * 90 + std::sin(x * 0.013f + w) * 30); },
+            -10, kScreenW + 10, kScreenH + 10);
+        cv.Fill(hills, Darker(p.bottom, w == 0 ? 0.1f : 0.45f));
     }
 }
 
 void WoodBack(Canvas& cv, const Palette& p) {
     constexpr float plank = 216;
-    cv.Fill(Rect({0, 0, kScreenW, kScreenH}), [&](Vec q) {
+    cv.FillAll([&](Vec q) {
         const int k = static_cast<int>(q.x / plank);
         const float local = q.x - k * plank;
         const float warp = Fbm(q.x * 0.01f, q.y * 0.0016f + k * 7, 41 + k) * 70;
         const float grain = 0.5f + 0.5f * std::sin((local + warp) * 0.16f + k * 2.1f);
-        const float fine = Fbm(q.x * 0.2f, q.y * 0.01f, 5) * 0.25f;
+        const float fine = ValueNoise(q.x * 0.2f, q.y * 0.01f, 5) * 0.22f;
         Color c = Mix(p.top, p.bottom, 0.35f + 0.2f * Hash(k, 0, 3));
         c = Darker(c, grain * 0.22f + fine);
         const float edge = std::min(local, plank - local);
@@ -241,7 +240,7 @@ Image Background(int n) {
         case Motif::Wood: WoodBack(cv, th.pal); break;
         case Motif::Sunset: SunsetBack(cv, th.pal); break;
     }
-    Vignette(cv);
+    Vignette(img);
     return img;
 }
 

@@ -83,11 +83,7 @@ Image Marker(Color glow, Color fill) {
     Canvas cv = FaceCanvas(img);
     const Shape r = RoundRect({4, 4, kFaceUnitsW - 4, kFaceUnitsH - 4}, 10);
     cv.Fill(r, Radial({50, 62}, 80, {{0, WithAlpha(fill, fill.a * 0.6f)}, {1, fill}}));
-    Image halo(kFaceWidth, kFaceHeight);
-    Canvas hc = FaceCanvas(halo);
-    hc.Fill(Outline(Offset(r, -3), 6), glow);
-    halo.Blur(5);
-    cv.Layer(halo);
+    cv.Shadow(Outline(Offset(r, -3), 6), {0, 0}, 5 / cv.scale(), glow);
     cv.Fill(Outline(Offset(r, -2.5f), 3.2f), Lighter(glow, 0.35f));
     return img;
 }

@@ -44,7 +44,7 @@ std::vector<std::string> WrapText(const std::string& text, Font font, int size, 
 float DrawParagraph(Image& img, const std::string& text, Vec topLeft, float width, Font font, int size, Color col,
                     bool anywhere, float lineGap = 1.35f);
 
-// A picture of `w` x `h` with a rounded panel (translucent fill, light rim).
+// A rounded panel in `box`: soft shadow, gradient fill and a rim.
 void DrawPanel(Image& img, Box box, float radius, Color fill, Color rim, float rimWidth);
 
 }  // namespace twinpath::artgen

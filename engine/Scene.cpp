@@ -65,14 +65,15 @@ void Scene::ForEach(const std::function<void(GameObject&)>& fn) const {
 }
 
 void Scene::UnloadExceptPersistent() {
-    std::vector<std::unique_ptr<GameObject>> kept;
-    for (auto& o : objects_)
-        if (!o->destroyed() && UnderPersistent(o.get())) kept.push_back(std::move(o));
-    objects_ = std::move(kept);
+    // Decide everything while every object is still alive, then free.
     std::vector<GameObject*> roots;
     for (GameObject* r : roots_)
         if (!r->destroyed() && r->persistent()) roots.push_back(r);
+    std::vector<std::unique_ptr<GameObject>> kept;
+    for (auto& o : objects_)
+        if (!o->destroyed() && UnderPersistent(o.get())) kept.push_back(std::move(o));
     roots_ = std::move(roots);
+    objects_ = std::move(kept);
 }
 
 }  // namespace twinpath

@@ -13,7 +13,16 @@ void RegisterScenes(Engine& engine) {
     RegisterBoardResources(engine.resources);
     engine.RegisterScene("MainGame", BuildGameScene);
     engine.RegisterScene("MainGameR", BuildGameScene);
-    for (const char* name : {"Start", "Menu", "Level"}) {
+    engine.RegisterScene("Start", [](Engine& e) {
+        AddMainCamera(e);
+        GameObject* canvas = AddCanvas(e);
+        // The start-up picture over the whole portrait layout.
+        GameObject* splash = e.CreateObject("Splash", canvas);
+        auto* rt = splash->AddComponent<RectTransform>();
+        rt->size = canvas->GetComponent<Canvas>()->referenceResolution;
+        splash->AddComponent<Image>()->sprite = e.resources.Load<Sprite>("Start/splash");
+    });
+    for (const char* name : {"Menu", "Level"}) {
         engine.RegisterScene(name, [](Engine& e) {
             AddMainCamera(e);
             AddCanvas(e);

@@ -87,6 +87,24 @@ TEST_F(RenderTest, CubesShowAgainstTheBackground) {
     EXPECT_LE(backend->boardDrawCalls(), 20);
 }
 
+TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
+    MakeCube& board = Board(2);
+    backend->Resize(720, 1280);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> frame = backend->Capture();
+    ASSERT_EQ(backend->frameWidth(), 720);
+    ASSERT_EQ(backend->frameHeight(), 1280);
+    EXPECT_EQ(engine.screenSize, Vec2(720, 1280));  // what the game reads
+    // The first tile stands where the camera projects it at the new size.
+    // (The offscreen driver keeps its first surface, so only the part of the
+    // frame inside 540 x 960 is compared.)
+    engine.scene().Find("MastObjects")->SetActive(false);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> empty = backend->Capture();
+    const Vec3 s = engine.mainCamera()->WorldToScreenPoint(board.Cells[1][1].NewPos);
+    EXPECT_GT(BlockDifference(frame, Vec2(s), empty, Vec2(s), 8, 8), 8.0);
+}
+
 TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
     for (int style = 0; style < 5; ++style) {
         SCOPED_TRACE(testing::Message() << "style " << style);

@@ -1,0 +1,59 @@
+// Frames per second of the largest board (16 x 15 tiles with their frames)
+// drawn at 1080 x 1920 by the real renderer, under whatever OpenGL this
+// machine offers (the offscreen driver with the software rasterizer on a
+// machine without a GPU), and the draw calls per frame.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "platform/sdl/SdlBackend.h"
+#include "resources/AssetManifest.h"
+#include "scenes/Scenes.h"
+#include "state/CrossSceneState.h"
+
+namespace twinpath {
+namespace {
+
+void LargestBoardFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log log;
+    log.SetQuiet(true);
+    MemoryStore store;
+    Engine engine(log, store, 11);
+    SdlBackend backend(log);
+    std::string error;
+    if (!backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error)) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return;
+    }
+    RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+    RegisterScenes(engine);
+    ResetCrossSceneState();
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelModern = true;
+    SelectionState::SelLevel = 2;
+    SelectionState::SelStyle = 1;
+    // A wide screen's table row gives 16 columns and 15 rows; the board
+    // keeps its cells when drawn on the portrait screen afterwards.
+    engine.screenSize = Vec2(1536, 2048);
+    engine.LoadSceneNow("MainGame");
+    engine.Frame(1.0f / 60);
+    backend.DrawOnce(engine);  // loads textures and glyphs
+    for (auto _ : state) {
+        engine.Frame(1.0f / 60);
+        backend.DrawOnce(engine);
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = backend.drawCalls();
+    state.counters["board_draw_calls"] = backend.boardDrawCalls();
+    state.counters["width"] = backend.frameWidth() ? backend.frameWidth() : 1080;
+    state.counters["tiles"] = 16 * 15;
+}
+
+BENCHMARK(LargestBoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+
+}  // namespace
+}  // namespace twinpath
