@@ -106,10 +106,6 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
-struct QuadVertex {
-    float x, y, z, u, v, r, g, b, a;
-};
-
 void PutMatrix(float* out, const Mat4& m) {
     const float* p = &m[0][0];
     std::copy(p, p + 16, out);
@@ -310,11 +306,8 @@ void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& li
     ++drawCalls_;
 }
 
-void Renderer::DrawQuadBatch(const std::vector<UiVertex>& vertices, GLuint texture, const Mat4& projection) {
-    if (vertices.empty()) return;
-    std::vector<QuadVertex> data;
-    data.reserve(vertices.size());
-    for (const UiVertex& v : vertices) data.push_back({v.x, v.y, 0, v.u, v.v, v.r, v.g, v.b, v.a});
+void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture, const Mat4& projection) {
+    if (data.empty()) return;
     glUseProgram(quadProgram_);
     glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "uMvp"), 1, GL_FALSE, &projection[0][0]);
     glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
@@ -424,19 +417,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), cameraForward));
     const Vec3 up = glm::cross(cameraForward, right);
     auto drawQuads = [&](const std::vector<QuadVertex>& quads, GLuint texture) {
-        if (quads.empty()) return;
-        glUseProgram(quadProgram_);
-        glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "uMvp"), 1, GL_FALSE, &viewProj[0][0]);
-        glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glBindVertexArray(quadVao_);
-        glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(QuadVertex)), quads.data(),
-                     GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size()));
-        glBindVertexArray(0);
-        ++drawCalls_;
+        DrawQuadBatch(quads, texture, viewProj);
     };
     auto pushQuad = [](std::vector<QuadVertex>& out, const Vec3 corners[4], const Color colors[4]) {
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -513,7 +494,7 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
     std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
         return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
     });
-    std::vector<UiVertex> batch;
+    std::vector<QuadVertex> batch;
     GLuint batchTexture = 0;
     auto flush = [&] {
         if (batchTexture == fonts_->texture()) fonts_->Flush();
@@ -525,10 +506,10 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
             flush();
             batchTexture = texture;
         }
-        const UiVertex v[4] = {{p0.x, p0.y, uv0.x, uv1.y, c.r, c.g, c.b, c.a},
-                               {p1.x, p0.y, uv1.x, uv1.y, c.r, c.g, c.b, c.a},
-                               {p1.x, p1.y, uv1.x, uv0.y, c.r, c.g, c.b, c.a},
-                               {p0.x, p1.y, uv0.x, uv0.y, c.r, c.g, c.b, c.a}};
+        const QuadVertex v[4] = {{p0.x, p0.y, 0, uv0.x, uv1.y, c.r, c.g, c.b, c.a},
+                                 {p1.x, p0.y, 0, uv1.x, uv1.y, c.r, c.g, c.b, c.a},
+                                 {p1.x, p1.y, 0, uv1.x, uv0.y, c.r, c.g, c.b, c.a},
+                                 {p0.x, p1.y, 0, uv0.x, uv0.y, c.r, c.g, c.b, c.a}};
         for (int k : {0, 1, 2, 2, 3, 0}) batch.push_back(v[k]);
     };
     VertexHelper vh;
@@ -575,7 +556,7 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
                     for (int k : {0, 1, 2, 2, 3, 0}) {
                         const UIVertex& c = v[q + k];
                         const Vec2 p = centre + Vec2(c.position) * scale;
-                        batch.push_back({p.x, p.y, c.uv.x, c.uv.y, c.color.r, c.color.g, c.color.b, c.color.a});
+                        batch.push_back({p.x, p.y, 0, c.uv.x, c.uv.y, c.color.r, c.color.g, c.color.b, c.color.a});
                     }
                 }
             }

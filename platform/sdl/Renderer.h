@@ -51,8 +51,8 @@ private:
         float color[4];
         float layer;
     };
-    struct UiVertex {
-        float x, y, u, v, r, g, b, a;
+    struct QuadVertex {
+        float x, y, z, u, v, r, g, b, a;
     };
     struct Translucent {
         float depth;
@@ -67,7 +67,8 @@ private:
     void DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
                        GLuint faces);
     void DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward);
-    void DrawQuadBatch(const std::vector<UiVertex>& vertices, GLuint texture, const Mat4& projection);
+    // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
+    void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, const Mat4& projection);
     void DrawUi(Engine& engine, int width, int height);
 
     Log& log_;

@@ -172,6 +172,62 @@ def components(cells):
     return n
 
 
+def shift(cells, dr, dc):
+    return frozenset((r + dr, c + dc) for r, c in cells)
+
+
+def margins(cells):
+    """Free rows above and below, free columns left and right of the cells."""
+    rows = [p[0] for p in cells]
+    cols = [p[1] for p in cells]
+    return min(rows) - 1, ROWS - max(rows), min(cols) - 1, COLS - max(cols)
+
+
+def is_centred(cells):
+    top, bottom, left, right = margins(cells)
+    return abs(top - bottom) <= 1 and abs(left - right) <= 1
+
+
+def centre(tiles, walls=frozenset()):
+    """Moves tiles and walls together so that their bounding box sits in the
+    middle of the frame; the board frame is drawn centred on screen, so a
+    figure that hugs one side looks lopsided.  A figure mirrored left-right
+    (or up-down) is already centred across (or along) that axis, so only the
+    other axis moves and the symmetry is kept."""
+    cells = tiles | walls
+    if not cells:
+        return tiles, walls
+    top, bottom, left, right = margins(cells)
+    dr, dc = int((bottom - top) / 2), int((right - left) / 2)
+    if not dr and not dc:
+        return tiles, walls
+    return shift(tiles, dr, dc), shift(walls, dr, dc)
+
+
+def layout_syms(tiles, walls):
+    """Symmetries that map tiles onto tiles and walls onto walls."""
+    return tuple(s for s in symmetries_of(tiles) if s in symmetries_of(walls))
+
+
+def walls_after_last_tile(tiles, walls):
+    """Walls the board never builds: it builds cells in scan order (rows from
+    the top, each row from the left) and stops once the last tile is built.
+    Cells are (row, column) pairs, so tuple order is scan order."""
+    if not tiles:
+        return walls
+    last = max(tiles)
+    return frozenset(p for p in walls if p > last)
+
+
+def trim_trailing_walls(tiles, walls):
+    """Drops the walls after the last tile together with their mirror images,
+    so the layout keeps its symmetry."""
+    late = walls_after_last_tile(tiles, walls)
+    if not late:
+        return walls
+    return walls - symmetrize(late, layout_syms(tiles, walls))
+
+
 def fold_x(x):
     """Column distance from the middle, 0..5 (columns 6 and 7 are both 0)."""
     return int(abs(x) - 0.5)
@@ -1188,6 +1244,11 @@ def too_close(layout, accepted):
     return False
 
 
+# Share of a wall pattern that must survive dropping the walls after the last
+# tile; below it the pattern no longer reads and the figure is drawn again.
+TRIM_KEEP = 0.6
+
+
 def fits(figure, tiles, rows):
     if rows == ROWS:      # 13 rows in the string: row 13 must stay blank
         if any(p[0] == ROWS for p in tiles):
@@ -1228,7 +1289,7 @@ def generate_table(rng, table, accepted_all):
                 fig = fn(rng)
                 if fig is None or not fig.syms:
                     continue
-                tiles = symmetrize(fig.cells, fig.syms)
+                tiles, _ = centre(symmetrize(fig.cells, fig.syms))
                 walls = frozenset()
                 wall_name = ""
                 if table.walls:
@@ -1237,6 +1298,15 @@ def generate_table(rng, table, accepted_all):
                         continue
                     wall_name, walls = got
                     tiles = tiles - walls
+                    if not tiles:
+                        continue
+                    # Walls after the last tile would never be built; drop
+                    # them, unless that leaves too little of the pattern.
+                    kept = trim_trailing_walls(tiles, walls)
+                    if len(kept) < TRIM_KEEP * len(walls):
+                        continue
+                    walls = kept
+                    tiles, walls = centre(tiles, walls)
                     if abs(len(walls) - wall_target) > tol + 3:
                         continue
                     if not table.walls[0] <= len(walls) <= table.walls[1]:
@@ -1252,7 +1322,7 @@ def generate_table(rng, table, accepted_all):
                     blocked_free = outside_reach(walls)
                     if len(blocked_free) != len(CELLS) - len(walls):
                         continue
-                if not symmetries_of(tiles | walls) or not symmetries_of(tiles):
+                if not layout_syms(tiles, walls):
                     continue
                 name = fig.name + (" with " + wall_name if wall_name else "")
                 lay = Layout(name, tiles, walls, rows)
