@@ -49,8 +49,8 @@ void RegisterBoardResources(Resources& resources) {
     auto side = MakeMaterial("Genal/MjboxSide", "Genal/MjboxSide", Color(0.98f, 0.95f, 0.86f, 1));
     auto frame = MakeMaterial("Genal/MjboxFrameMat", "Genal/MjboxFrame", Color(1, 1, 1, 1), true);
     auto frame1 = MakeMaterial("Genal/MjboxFrame1Mat", "Genal/MjboxFrame1", Color(1, 1, 1, 1), true);
-    auto mask = MakeMaterial("Genal/MjBoxMaskMat", "Genal/MjBoxMask", Color(1.0f, 0.85f, 0.2f, 0.55f), true);
-    auto hint = MakeMaterial("Genal/MjBoxHintMat", "Genal/MjBoxHint", Color(0.3f, 0.9f, 1.0f, 0.55f), true);
+    auto mask = MakeMaterial("Genal/MjBoxMaskMat", "Genal/MjBoxMask", Color(1, 1, 1, 1), true);
+    auto hint = MakeMaterial("Genal/MjBoxHintMat", "Genal/MjBoxHint", Color(1, 1, 1, 1), true);
     for (auto& m : {side, frame, frame1, mask, hint}) resources.Add(m);
 
     // Entry 0 is the face; the board replaces it with the tile's material.

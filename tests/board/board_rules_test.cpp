@@ -328,7 +328,7 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
     }
     PairCounter counter;
     int boards = 0, pairsSeen = 0, probes = 0;
-    for (int round = 0; round < 1500; ++round) {
+    for (int round = 0; round < 2500; ++round) {
         const Size s = sizes[rng() % sizes.size()];
         BoardStatics::DefMaxX = s.columns + 1;
         BoardStatics::DefMaxY = s.rows + 1;

@@ -105,6 +105,64 @@ TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     EXPECT_GT(BlockDifference(frame, Vec2(s), empty, Vec2(s), 8, 8), 8.0);
 }
 
+TEST_F(RenderTest, MarkersShowOverTheirCubesOnly) {
+    MakeCube& board = Board(0);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> plain = backend->Capture();
+    Camera* cam = engine.mainCamera();
+    const cCells& picked = board.Cells[2][3];
+    const cCells& other = board.Cells[9][9];
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", picked.Cobj->name());
+    ASSERT_TRUE(board.childCubeMask0->activeSelf());
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> selected = backend->Capture();
+    if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-selected.png");
+    const Vec2 at(cam->WorldToScreenPoint(picked.NewPos)), away(cam->WorldToScreenPoint(other.NewPos));
+    EXPECT_GT(BlockDifference(plain, at, selected, at, 10, 14), 6.0);   // the marker is in front
+    EXPECT_LT(BlockDifference(plain, away, selected, away, 10, 14), 0.5);
+    // The hint marks the remembered pair in the same way.
+    board.BusyTime = board.FunctionKeyBusyTime = 0;
+    engine.scene().Find("Scripts")->SendMessage("SetHint", 0);
+    ASSERT_NE(board.childCubeHint0, nullptr);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> hinted = backend->Capture();
+    if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-hint.png");
+    const Vec2 hint(cam->WorldToScreenPoint(board.Cells[board.enPairHitX1][board.enPairHitY1].NewPos));
+    EXPECT_GT(BlockDifference(plain, hint, hinted, hint, 10, 14), 6.0);
+}
+
+TEST_F(RenderTest, LinesAndParticlesDrawInFrontOfTheBoard) {
+    MakeCube& board = Board(4);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> plain = backend->Capture();
+    Camera* cam = engine.mainCamera();
+    const Vec3 a = board.Cells[2][2].NewPos + Vec3(0, 0, -0.1f), b = board.Cells[9][2].NewPos + Vec3(0, 0, -0.1f);
+    GameObject* line = engine.CreateObject("Line");
+    auto* lr = line->AddComponent<LineRenderer>();
+    lr->positions = {a, b};
+    lr->startWidth = lr->endWidth = 0.06f;
+    lr->startColor = lr->endColor = Color(1.0f, 0.8f, 0.2f, 1.0f);
+    GameObject* burst = engine.CreateObject("Burst");
+    burst->localPosition = board.Cells[6][9].NewPos + Vec3(0, 0, -0.2f);
+    auto* ps = burst->AddComponent<ParticleSystem>();
+    ps->startColor = Color(1, 1, 1, 1);
+    ps->startSize = 0.25f;
+    ps->Play();
+    engine.Frame(0.1f);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> drawn = backend->Capture();
+    if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-line.png");
+    const Vec2 mid(cam->WorldToScreenPoint((a + b) * 0.5f));
+    EXPECT_GT(BlockDifference(plain, mid, drawn, mid, 4, 2), 10.0);
+    const Vec2 centre(cam->WorldToScreenPoint(burst->position()));
+    EXPECT_GT(BlockDifference(plain, centre, drawn, centre, 30, 30), 2.0);
+    // Once its lifetime is over the burst leaves nothing behind.
+    line->SetActive(false);
+    engine.Frame(ps->startLifetime + 0.1f);
+    backend->DrawOnce(engine);
+    EXPECT_LT(BlockDifference(plain, centre, backend->Capture(), centre, 30, 30), 0.5);
+}
+
 TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
     for (int style = 0; style < 5; ++style) {
         SCOPED_TRACE(testing::Message() << "style " << style);
