@@ -35,7 +35,10 @@ out float vLayer;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     gl_Position = uViewProj * model * vec4(aPos, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // For a model made of rotation and scale, the inverse transpose is the
+    // model itself applied to the normal divided by the squared scales.
+    vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
     vUv = aUv;
     vPart = aPart;
     vColor = iColor;
@@ -143,7 +146,7 @@ bool Renderer::Init(std::string& error) {
     if (!quadProgram_) return false;
 
     const Vec3 half(CubeModel::Width / 2, CubeModel::Height / 2, CubeModel::Depth / 2);
-    models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 3, 2));
+    models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 2, 1));
     // The marker shell stands just proud of the cube all round.
     models_["marker"] = MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1));
     models_["frame"] = MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f));
