@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <ostream>
 #include <set>
 #include <string>
@@ -64,6 +66,84 @@ Layout read(std::string_view text) {
     if (!row.empty()) out.rows.push_back(row);
     return out;
 }
+
+// Walls the board never builds.  It builds cubes in scan order (rows from 1
+// down, each row from column 1 to 12) and stops altogether once it has built
+// as many tiles as the layout holds, so a wall after the last tile is lost.
+int unbuiltWalls(const Layout& lay) {
+    int tilesBuilt = 0, wallsBuilt = 0;
+    for (int r = 1; r < kRows && tilesBuilt < lay.tiles; ++r)
+        for (int c = 1; c <= kCols && tilesBuilt < lay.tiles; ++c) {
+            tilesBuilt += lay.kind(r, c) == '.';
+            wallsBuilt += lay.kind(r, c) == 'x';
+        }
+    return lay.walls - wallsBuilt;
+}
+
+// Free rows above and below and free columns left and right of the tiles and
+// walls, inside the tile area of rows 1..13 and columns 1..12.
+struct Margins {
+    int top, bottom, left, right;
+    bool centred() const { return std::abs(top - bottom) <= 1 && std::abs(left - right) <= 1; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Margins& m) {
+    return os << "margins top " << m.top << ", bottom " << m.bottom << ", left " << m.left << ", right "
+              << m.right;
+}
+
+Margins margins(const Layout& lay) {
+    int top = kRows, bottom = 0, left = kCols + 1, right = 0;
+    for (int r = 1; r < kRows; ++r)
+        for (int c = 1; c <= kCols; ++c)
+            if (lay.kind(r, c) == '.' || lay.kind(r, c) == 'x') {
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+    return {top - 1, kRows - 1 - bottom, left - 1, kCols - right};
+}
+
+// Hand-made layouts on which the two checks above must give known answers.
+struct ShapeCase {
+    const char* what;
+    const char* text;
+    int unbuiltWalls;
+    bool centred;
+};
+
+void PrintTo(const ShapeCase& s, std::ostream* os) { *os << s.what; }
+
+const ShapeCase kShapeCases[] = {
+    {"crescent hugging the left, its bottom gate below the last tile",
+     "............-..ww........-wwwxxxx.....-wxxxxx......-xxxxx.......-xxxx........-xxxx........-"
+     "xxxx........-xxxx........-xxxx........-xxxxx.......-wxxxxx......-wwwxxxx.....-..ww........-z",
+     2, false},
+    {"band with a wall right of the last tile in the same row",
+     "............-............-............-............-............-............-..xxxxxxxx..-"
+     "w.xxxxxxxx.w-..xxxxxxxx.w-............-............-............-............-............-z",
+     1, true},
+    {"block sitting on the top edge",
+     "............-...xxxxxx...-..wxxxxxxw..-...xxxxxx...-...xxxxxx...-............-............-"
+     "............-............-............-............-............-............-............-z",
+     0, false},
+    {"relax opening, walls well before the last tile",
+     "............-...x....x...-...xx..xx...-.x..xxxx..x.-..xx....xx..-....xxxx....-.xxww..wwxx.-"
+     ".xx......xx.-.xxww..wwxx.-....xxxx....-..xx....xx..-.x..xxxx..x.-...xx..xx...-...x....x...-z",
+     0, true},
+};
+
+class LayoutShape : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(LayoutShape, UnbuiltWallsAndCentringAreMeasuredRight) {
+    const ShapeCase& s = GetParam();
+    const Layout lay = read(s.text);
+    EXPECT_EQ(unbuiltWalls(lay), s.unbuiltWalls);
+    EXPECT_EQ(margins(lay).centred(), s.centred) << margins(lay);
+}
+
+INSTANTIATE_TEST_SUITE_P(HandMade, LayoutShape, ::testing::ValuesIn(kShapeCases));
 
 struct TableCase {
     const char* name;
@@ -209,6 +289,22 @@ TEST_P(LevelTables, EveryLayoutIsSymmetric) {
         const bool upDown = keeps([](int r, int c) { return std::pair{14 - r, c}; });
         const bool halfTurn = keeps([](int r, int c) { return std::pair{14 - r, kCols + 1 - c}; });
         EXPECT_TRUE(leftRight || upDown || halfTurn) << t.name << " entry " << i << " has no symmetry";
+    }
+}
+
+TEST_P(LevelTables, TheBoardBuildsEveryWall) {
+    const TableCase& t = GetParam();
+    const std::vector<Layout> all = readAll();
+    for (int i = 0; i < t.count; ++i)
+        EXPECT_EQ(unbuiltWalls(all[i]), 0) << t.name << " entry " << i << " has walls after its last tile";
+}
+
+TEST_P(LevelTables, FiguresSitInTheMiddleOfTheFrame) {
+    const TableCase& t = GetParam();
+    const std::vector<Layout> all = readAll();
+    for (int i = 1; i < t.count; ++i) {  // entry 0 is the fixed opening
+        const Margins m = margins(all[i]);
+        EXPECT_TRUE(m.centred()) << t.name << " entry " << i << ": " << m;
     }
 }
 

@@ -13,7 +13,14 @@ in the middle, fragmented and scattered figures towards the end.
 The relax table also gets walls, drawn from wall patterns that shape routes
 (bars between chambers, rings with gates, pillars, brackets ...).  No wall may
 close off a cell: every free cell and tile must join the board's outer ring
-through cells without walls.
+through cells without walls.  The board builds cells in scan order (rows from
+the top, each row from the left) and stops once it has built the last tile,
+so no wall may come after the last tile: such walls are dropped together with
+their mirror images, and a pattern that loses too much that way is not used.
+
+The board frame is drawn centred on screen, so every figure is moved to the
+middle of the tile area: the free rows above and below it differ by one at
+most, and so do the free columns left and right of it.
 
 Two layouts of the second challenge set carry a capital 'X' in an empty cell;
 the board reads it as empty, like any character other than 'x' and 'w'.
@@ -1432,6 +1439,9 @@ def verify(table):
         assert back.tiles == lay.tiles and back.walls == lay.walls, (table.name, i)
         assert not any(p[0] == 0 for p in back.tiles | back.walls), (table.name, i)
         assert len(lay.tiles) % 2 == 0, (table.name, i)
+        assert not walls_after_last_tile(back.tiles, back.walls), (table.name, i)
+        assert i == 0 or is_centred(back.tiles | back.walls), (table.name, i)
+        assert layout_syms(back.tiles, back.walls), (table.name, i)
         assert text not in seen, (table.name, i)
         seen.add(text)
 
