@@ -15,4 +15,7 @@ struct RgbaImage {
 // False (with `error` set) when the file is missing or not a PNG.
 bool ReadPng(const std::string& path, RgbaImage& out, std::string& error);
 
+// Writes 8-bit RGBA pixels, rows top to bottom, as a PNG file.
+bool WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
 }  // namespace twinpath

@@ -144,6 +144,19 @@ bool Renderer::Init(std::string& error) {
     if (!meshProgram_) return false;
     quadProgram_ = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
+    // Samplers and the light never change; the rest is set per draw.
+    glUseProgram(meshProgram_);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
+    glUniform1i(glGetUniformLocation(meshProgram_, "uFaces"), 1);
+    const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
+    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), light.x, light.y, light.z);
+    glUniform4f(glGetUniformLocation(meshProgram_, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
+    meshMode_ = glGetUniformLocation(meshProgram_, "uMode");
+    meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
+    glUseProgram(quadProgram_);
+    glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
+    quadMvp_ = glGetUniformLocation(quadProgram_, "uMvp");
+    glUseProgram(0);
 
     const Vec3 half(CubeModel::Width / 2, CubeModel::Height / 2, CubeModel::Depth / 2);
     models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 2, 1));
@@ -294,7 +307,7 @@ void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& li
                              GLuint faces) {
     if (list.empty()) return;
     glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uMode"), mode);
+    glUniform1i(meshMode_, mode);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
     glActiveTexture(GL_TEXTURE1);
@@ -312,8 +325,7 @@ void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& li
 void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture, const Mat4& projection) {
     if (data.empty()) return;
     glUseProgram(quadProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(quadProgram_, "uMvp"), 1, GL_FALSE, &projection[0][0]);
-    glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
+    glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &projection[0][0]);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindVertexArray(quadVao_);
@@ -349,12 +361,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uFaces"), 1);
-    const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), light.x, light.y, light.z);
-    glUniform4f(glGetUniformLocation(meshProgram_, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
+    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &viewProj[0][0]);
 
     // Gather: opaque cubes per face array, translucent groups and items.
     std::map<GLuint, std::vector<Instance>> cubes;

@@ -74,6 +74,7 @@ private:
     Log& log_;
     std::string assetDir_;
     GLuint meshProgram_ = 0, quadProgram_ = 0;
+    GLint meshMode_ = -1, meshViewProj_ = -1, quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::map<std::string, Model> models_;
     std::map<std::string, GLuint> textures_;

@@ -4,7 +4,7 @@
 #include <epoxy/gl.h>
 
 #include "engine/Engine.h"
-#include "platform/sdl/Png.h"
+#include "platform/sdl/ImageFile.h"
 #include "platform/sdl/Renderer.h"
 
 namespace twinpath {
