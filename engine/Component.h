@@ -36,6 +36,9 @@ public:
     virtual void OnGUI() {}
 
     bool enabled = true;
+    // Keeps running while the engine is paused (start-up and ad controllers
+    // keep their own real-time timers).
+    bool runsWhilePaused = false;
 
     // Named messages: a handler registered under a name receives the
     // argument of every message of that name sent to this object.

@@ -122,6 +122,7 @@ public:
     Vec2 referenceResolution{1080, 1920};
     float matchWidthOrHeight = 0.5f;  // 0 follows the width, 1 the height
     int sortingOrder = 0;
+    bool activeWhilePaused = false;  // overlays that stay pressable while the game is paused
     float ScaleFor(Vec2 screen) const;
 };
 

@@ -98,7 +98,7 @@ void Engine::Destroy(GameObject* obj, float delay) {
         DestroyNow(obj);
         return;
     }
-    delayed_.push_back({obj, time.time + delay});
+    delayed_.push_back({obj, time.gameTime + delay});
 }
 
 void Engine::DontDestroyOnLoad(GameObject* obj) {
@@ -171,6 +171,7 @@ void Engine::DispatchPointerToButtons() {
         for (GameObject* root : scene_.roots()) {
             const Canvas* canvas = root->GetComponent<Canvas>();
             if (!canvas || !root->activeInHierarchy()) continue;
+            if (paused() && !canvas->activeWhilePaused) continue;
             if (canvas->sortingOrder < bestOrder) continue;
             // Later objects draw on top, so the last hit wins.
             Button* inCanvas = nullptr;
@@ -205,7 +206,7 @@ void Engine::DispatchPointerToButtons() {
 void Engine::RunDueDestroys() {
     std::vector<DelayedDestroy> due;
     auto it = std::stable_partition(delayed_.begin(), delayed_.end(),
-                                    [&](const DelayedDestroy& d) { return d.due > time.time; });
+                                    [&](const DelayedDestroy& d) { return d.due > time.gameTime; });
     due.assign(it, delayed_.end());
     delayed_.erase(it, delayed_.end());
     for (auto& d : due) DestroyNow(d.obj);
@@ -215,6 +216,8 @@ void Engine::Frame(float deltaTime, double now) {
     time.deltaTime = deltaTime;
     time.time = now;
     time.frameCount++;
+    const bool pausedFrame = paused();
+    if (!pausedFrame) time.gameTime += deltaTime;
 
     DispatchPointerToButtons();
 
@@ -225,7 +228,9 @@ void Engine::Frame(float deltaTime, double now) {
         for (auto& c : o.components())
             if (auto* b = dynamic_cast<Behaviour*>(c.get())) behaviours.push_back(b);
     });
-    auto live = [](Behaviour* b) { return b->enabled && b->gameObject()->activeInHierarchy(); };
+    auto live = [&](Behaviour* b) {
+        return b->enabled && b->gameObject()->activeInHierarchy() && (!pausedFrame || b->runsWhilePaused);
+    };
     for (Behaviour* b : behaviours)
         if (!b->started_ && live(b)) {
             b->started_ = true;
@@ -236,7 +241,7 @@ void Engine::Frame(float deltaTime, double now) {
     for (Behaviour* b : behaviours)
         if (b->started_ && live(b)) b->OnGUI();
 
-    RunDueDestroys();
+    if (!pausedFrame) RunDueDestroys();
 
     if (!pendingScene_.empty()) {
         std::string next = pendingScene_;
@@ -244,7 +249,15 @@ void Engine::Frame(float deltaTime, double now) {
     }
 }
 
+void Engine::SetPaused(const std::string& reason, bool on) {
+    if (on)
+        pauseReasons_.insert(reason);
+    else
+        pauseReasons_.erase(reason);
+}
+
 void Engine::NotifyBackground(bool background) {
+    SetPaused("background", background);
     auto listeners = backgroundListeners_;
     for (auto& [id, fn] : listeners) fn(background);
 }

@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct FrameTime {
     float deltaTime = 0.0f;  // seconds of the current frame
     double time = 0.0;       // seconds since the run started
     long frameCount = 0;
+    // Seconds run outside pauses (the app in the background, a full-screen
+    // ad over the game). Game clocks read this so a phone call or an ad
+    // costs the player no time.
+    double gameTime = 0.0;
 };
 
 // Sound output; the backend implements it. The default one plays nothing and
@@ -109,7 +114,16 @@ public:
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
-    // Application state notifications from the platform.
+    // Pausing. While any reason holds, only behaviours with runsWhilePaused
+    // get their start, update and gui calls, only canvases with
+    // activeWhilePaused take pointer presses, gameTime stands still and
+    // delayed destroys wait.
+    void SetPaused(const std::string& reason, bool on);
+    bool paused() const { return !pauseReasons_.empty(); }
+    bool pausedFor(const std::string& reason) const { return pauseReasons_.count(reason) > 0; }
+
+    // Application state notifications from the platform; the background
+    // pauses the game (reason "background").
     void NotifyBackground(bool background);
     int AddBackgroundListener(std::function<void(bool)> fn);
     void RemoveBackgroundListener(int id);
@@ -138,6 +152,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     Button* pressedButton_ = nullptr;
     bool quitRequested_ = false;
+    std::set<std::string> pauseReasons_;
     std::map<int, std::function<void(bool)>> backgroundListeners_;
     int nextListenerId_ = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,38 @@ TEST_F(EngineTest, DelayedDestroyFiresInTheFrameItFallsDue) {
     engine.Frame(step);
     EXPECT_TRUE(journal.empty());
     EXPECT_EQ(engine.scene().Find("Popup"), nullptr);
+}
+
+TEST_F(EngineTest, PauseStopsGameBehavioursGameTimeAndDelaysButNotPauseAwareOnes) {
+    GameObject* game = engine.CreateObject("Game");
+    game->AddComponent<Probe>(journal, "game");
+    GameObject* ads = engine.CreateObject("Ads");
+    ads->AddComponent<Probe>(journal, "ads")->runsWhilePaused = true;
+    GameObject* popup = engine.CreateObject("Popup");
+    engine.Destroy(popup, 0.25f);
+    engine.Frame(0.1f);
+    journal.clear();
+
+    engine.NotifyBackground(true);
+    EXPECT_TRUE(engine.paused());
+    for (int i = 0; i < 5; ++i) engine.Frame(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "game.update"), 0);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "ads.update"), 5);
+    EXPECT_NEAR(engine.time.gameTime, 0.1, 1e-6);
+    EXPECT_NEAR(engine.time.time, 0.6, 1e-6);
+    EXPECT_FALSE(popup->destroyed());  // its delay counts game time
+
+    // A second reason keeps the pause when the first one ends.
+    engine.SetPaused("fullscreen-ad", true);
+    engine.NotifyBackground(false);
+    engine.Frame(0.1f);
+    EXPECT_TRUE(engine.paused());
+    engine.SetPaused("fullscreen-ad", false);
+    journal.clear();
+    engine.Frame(0.1f);
+    engine.Frame(0.1f);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "game.update"), 2);
+    EXPECT_TRUE(popup->destroyed());
 }
 
 TEST_F(EngineTest, PathLookupAcceptsLeadingSlashInChildPaths) {
