@@ -22,6 +22,9 @@ inline constexpr char Scripts[] = "Scripts";
 inline constexpr char MastObjects[] = "MastObjects";
 inline constexpr char FrameObjects[] = "FrameObjects";
 inline constexpr char PathMastObj[] = "PathMastObj";
+// Carries the end-of-game effects (the final explosion, the falling
+// game-over text); the play screen starts them by message.
+inline constexpr char Effects[] = "Effects";
 }  // namespace ObjectPath
 
 // Messages to the board object "Scripts" and from it to the path line.
@@ -35,6 +38,9 @@ inline constexpr char SetLine1[] = "SetLine1";
 inline constexpr char SetLine2[] = "SetLine2";
 inline constexpr char SetLine3[] = "SetLine3";
 inline constexpr char StartLine[] = "StartLine";
+// From the play screen to the end-of-game effects on "Effects".
+inline constexpr char CreateFinalTime[] = "CreateFinalTime";
+inline constexpr char CreateGameOver[] = "CreateGameOver";
 }  // namespace Msg
 
 // Sound ids of the one-slot request PlayStatus::PlaySoundIdx (0: none).
