@@ -18,7 +18,9 @@ namespace twinpath {
 class MeshRenderer : public Component {
 public:
     std::string mesh = "cube";  // "cube", "frame", "quad": models the backend knows
-    std::vector<std::shared_ptr<Material>> materials;  // entry 0 is the tile face
+    // On a cube, entry 0 is the tile face and entry 1 the picture on its
+    // back (the carved back that wall cubes turn to the camera).
+    std::vector<std::shared_ptr<Material>> materials;
     bool enabled = true;
 };
 
@@ -35,6 +37,7 @@ public:
     std::array<Vec3, 2> positions{Vec3(0), Vec3(0)};
     float startWidth = 0.05f, endWidth = 0.05f;  // world units
     Color startColor, endColor;
+    std::shared_ptr<Material> material;  // its picture runs along the line; none draws it plain
     bool enabled = true;
     void SetPosition(int index, const Vec3& p) {
         if (index >= 0 && index < 2) positions[index] = p;
@@ -48,6 +51,7 @@ public:
     float startSize = 0.1f;
     int burstCount = 24;
     Color startColor;
+    std::shared_ptr<Material> material;  // picture of one particle; none draws plain squares
     // Time of the last Play(), or a negative value when stopped.
     double playTime = -1.0;
     void Play();

@@ -27,6 +27,10 @@ public:
     std::string image;
     Color color;
     bool transparent = false;
+    // Materials that share a non-empty group (the faces of one tile style)
+    // have pictures of one size; the renderer puts them in one texture array
+    // so that a board of them is a single draw.
+    std::string textureGroup;
 };
 
 class Sprite : public Resource {

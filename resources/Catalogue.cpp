@@ -5,6 +5,7 @@
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
@@ -36,10 +37,14 @@ PrefabFactory MeshPrefab(const std::string& name, const std::string& mesh,
     };
 }
 
+// The faces of one style form one texture group, so the renderer draws a
+// whole board of them at once.
 void AddFaces(Resources& resources, const std::string& folder, const char* const* names, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string path = folder + names[i];
-        resources.Add(MakeMaterial(path, path, Color(1, 1, 1, 1)));
+        auto face = MakeMaterial(path, path, Color(1, 1, 1, 1));
+        face->textureGroup = folder;
+        resources.Add(face);
     }
 }
 
@@ -51,10 +56,14 @@ void RegisterBoardResources(Resources& resources) {
     auto frame1 = MakeMaterial("Genal/MjboxFrame1Mat", "Genal/MjboxFrame1", Color(1, 1, 1, 1), true);
     auto mask = MakeMaterial("Genal/MjBoxMaskMat", "Genal/MjBoxMask", Color(1, 1, 1, 1), true);
     auto hint = MakeMaterial("Genal/MjBoxHintMat", "Genal/MjBoxHint", Color(1, 1, 1, 1), true);
-    for (auto& m : {side, frame, frame1, mask, hint}) resources.Add(m);
+    auto back = MakeMaterial(ResourcePath::MjboxBack, ResourcePath::MjboxBack, Color(1, 1, 1, 1));
+    auto pathLine = MakeMaterial(ResourcePath::PathLine, ResourcePath::PathLine, Color(1, 1, 1, 1), true);
+    auto spark = MakeMaterial(ResourcePath::Spark, ResourcePath::Spark, Color(1, 1, 1, 1), true);
+    for (auto& m : {side, frame, frame1, mask, hint, back, pathLine, spark}) resources.Add(m);
 
-    // Entry 0 is the face; the board replaces it with the tile's material.
-    resources.AddPrefab("Genal/MjboxBase", MeshPrefab("MjboxBase", "cube", {side, side}, true));
+    // Entry 0 is the face, which the board replaces with the tile's
+    // material; entry 1 is the back.
+    resources.AddPrefab("Genal/MjboxBase", MeshPrefab("MjboxBase", "cube", {side, back}, true));
     resources.AddPrefab("Genal/MjboxFrame", MeshPrefab("MjboxFrame", "frame", {frame}, false));
     resources.AddPrefab("Genal/MjboxFrame1", MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
     resources.AddPrefab("Genal/MjBoxMask", MeshPrefab("MjBoxMask", "marker", {mask}, false));

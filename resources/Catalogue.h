@@ -1,18 +1,14 @@
 #pragma once
 
+#include "engine/CubeModel.h"  // the sizes the catalogue's box colliders take
+
 namespace twinpath {
 
 class Resources;
 
 // Registers every path the game loads: the board's prefabs (cube, frames,
-// markers) and the tile face materials of the five styles.
+// markers), the tile face materials of the five styles and the materials of
+// the match-path line and its sparks.
 void RegisterBoardResources(Resources& resources);
-
-// Sizes of the board models in model units; the board scales them.
-struct CubeModel {
-    static constexpr float Width = 0.27f;
-    static constexpr float Height = 0.37f;
-    static constexpr float Depth = 0.4f;
-};
 
 }  // namespace twinpath

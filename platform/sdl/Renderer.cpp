@@ -4,11 +4,11 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/CubeModel.h"
 #include "engine/Engine.h"
 #include "engine/TextMesh.h"
 #include "platform/sdl/GlProgram.h"
 #include "platform/sdl/ImageFile.h"
-#include "resources/Catalogue.h"
 
 namespace twinpath {
 
@@ -114,11 +114,6 @@ void PutMatrix(float* out, const Mat4& m) {
     std::copy(p, p + 16, out);
 }
 
-std::string FolderOf(const std::string& image) {
-    const auto slash = image.rfind('/');
-    return slash == std::string::npos ? "" : image.substr(0, slash + 1);
-}
-
 }  // namespace
 
 Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
@@ -133,6 +128,7 @@ Renderer::~Renderer() {
         if (t != white_) glDeleteTextures(1, &t);
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
     if (white_) glDeleteTextures(1, &white_);
+    if (clear_) glDeleteTextures(1, &clear_);
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
     if (meshProgram_) glDeleteProgram(meshProgram_);
@@ -181,6 +177,13 @@ bool Renderer::Init(std::string& error) {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // A cube without a back picture shows its plain body there.
+    const unsigned char clearPixel[4] = {0, 0, 0, 0};
+    glGenTextures(1, &clear_);
+    glBindTexture(GL_TEXTURE_2D, clear_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     fonts_ = std::make_unique<FontAtlas>(log_);
@@ -249,18 +252,17 @@ GLuint Renderer::Texture(const std::string& image) {
     return t;
 }
 
-Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const std::string& image, int& layer) {
+Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material, int& layer) {
     layer = -1;
-    if (image.rfind("Cells/", 0) != 0) return nullptr;
-    const std::string folder = FolderOf(image);
-    auto it = faceArrays_.find(folder);
+    if (material.textureGroup.empty()) return nullptr;
+    auto it = faceArrays_.find(material.textureGroup);
     if (it == faceArrays_.end()) {
-        // Every face of the folder in one texture array, so the whole board
+        // Every face of the group in one texture array, so the whole board
         // is one draw.
         FaceArray array;
         std::vector<std::string> images;
         for (auto& [path, resource] : engine.resources.items())
-            if (auto* m = dynamic_cast<Material*>(resource.get()); m && m->image.rfind(folder, 0) == 0)
+            if (auto* m = dynamic_cast<Material*>(resource.get()); m && m->textureGroup == material.textureGroup)
                 images.push_back(m->image);
         std::sort(images.begin(), images.end());
         images.erase(std::unique(images.begin(), images.end()), images.end());
@@ -296,9 +298,9 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const std::string& image
             glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
             glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         }
-        it = faceArrays_.emplace(folder, std::move(array)).first;
+        it = faceArrays_.emplace(material.textureGroup, std::move(array)).first;
     }
-    auto l = it->second.layers.find(image);
+    auto l = it->second.layers.find(material.image);
     if (l != it->second.layers.end()) layer = l->second;
     return &it->second;
 }
@@ -363,8 +365,9 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     glUseProgram(meshProgram_);
     glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &viewProj[0][0]);
 
-    // Gather: opaque cubes per face array, translucent groups and items.
-    std::map<GLuint, std::vector<Instance>> cubes;
+    // Gather: opaque cubes per face array and back picture, translucent
+    // groups and items.
+    std::map<std::pair<GLuint, GLuint>, std::vector<Instance>> cubes;
     struct Group {
         std::string mesh;
         GLuint texture = 0;
@@ -386,9 +389,11 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
                 inst.layer = -1;
                 if (mr->mesh == "cube") {
                     int layer = -1;
-                    FaceArray* faces = m ? FacesFor(engine, m->image, layer) : nullptr;
+                    FaceArray* faces = m ? FacesFor(engine, *m, layer) : nullptr;
                     inst.layer = static_cast<float>(layer);
-                    cubes[faces ? faces->texture : 0].push_back(inst);
+                    const Material* back = mr->materials.size() > 1 ? mr->materials[1].get() : nullptr;
+                    const GLuint backTexture = back ? Texture(back->image) : clear_;
+                    cubes[{faces ? faces->texture : 0, backTexture}].push_back(inst);
                 } else {
                     const std::string mesh = models_.count(mr->mesh) ? mr->mesh : "quad";
                     Group& g = groups[mesh + "|" + (m ? m->image : "")];
@@ -411,8 +416,8 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
         if (!root->GetComponent<Canvas>()) visit(*root);
 
     glDepthMask(GL_TRUE);
-    for (auto& [faces, list] : cubes) {
-        DrawInstances(models_["cube"], list, 0, Texture("Genal/MjboxBack"), faces);
+    for (auto& [textures, list] : cubes) {
+        DrawInstances(models_["cube"], list, 0, textures.second, textures.first);
         ++boardDrawCalls_;
     }
     for (auto& [key, g] : groups) {
@@ -465,7 +470,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
                                b + side * (lr->endWidth * 0.5f), a + side * (lr->startWidth * 0.5f)};
             const Color colors[4] = {lr->startColor, lr->endColor, lr->endColor, lr->startColor};
             pushQuad(quads, c, colors);
-            drawQuads(quads, Texture("Genal/PathLine"));
+            drawQuads(quads, Texture(lr->material ? lr->material->image : ""));
         } else {
             auto* ps = o.GetComponent<ParticleSystem>();
             const float t = static_cast<float>(engine.time.time - ps->playTime);
@@ -489,7 +494,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
                 const Color colors[4] = {col, col, col, col};
                 pushQuad(quads, c, colors);
             }
-            drawQuads(quads, Texture("MyParticles/spark"));
+            drawQuads(quads, Texture(ps->material ? ps->material->image : ""));
         }
     }
     glDepthMask(GL_TRUE);

@@ -63,7 +63,9 @@ private:
 
     Model MakeModel(const std::vector<MeshVertex>& vertices);
     GLuint Texture(const std::string& image);
-    FaceArray* FacesFor(Engine& engine, const std::string& image, int& layer);
+    // The texture array of the material's group and its layer in it; null
+    // (layer -1) for a material outside any group.
+    FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
     void DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
                        GLuint faces);
     void DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward);
@@ -79,7 +81,7 @@ private:
     std::map<std::string, Model> models_;
     std::map<std::string, GLuint> textures_;
     std::map<std::string, FaceArray> faceArrays_;
-    GLuint white_ = 0;
+    GLuint white_ = 0, clear_ = 0;
     std::unique_ptr<FontAtlas> fonts_;
     int drawCalls_ = 0, boardDrawCalls_ = 0;
 };

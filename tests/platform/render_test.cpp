@@ -14,6 +14,7 @@
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 namespace {
@@ -142,11 +143,13 @@ TEST_F(RenderTest, LinesAndParticlesDrawInFrontOfTheBoard) {
     lr->positions = {a, b};
     lr->startWidth = lr->endWidth = 0.06f;
     lr->startColor = lr->endColor = Color(1.0f, 0.8f, 0.2f, 1.0f);
+    lr->material = engine.resources.Load<Material>(ResourcePath::PathLine);
     GameObject* burst = engine.CreateObject("Burst");
     burst->localPosition = board.Cells[6][9].NewPos + Vec3(0, 0, -0.2f);
     auto* ps = burst->AddComponent<ParticleSystem>();
     ps->startColor = Color(1, 1, 1, 1);
     ps->startSize = 0.25f;
+    ps->material = engine.resources.Load<Material>(ResourcePath::Spark);
     ps->Play();
     engine.Frame(0.1f);
     backend->DrawOnce(engine);
