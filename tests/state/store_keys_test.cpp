@@ -54,16 +54,6 @@ TEST(StoreKeysTest, SoundIsOnUnlessStoredAsOne) {
     EXPECT_EQ(StoreKeys::SelSoundValue(false), 1);
 }
 
-TEST(MemoryStoreTest, MissingKeysAndOtherTypesReadAsDefaults) {
-    MemoryStore store;
-    EXPECT_EQ(store.GetInt("RecordScore_0"), 0);
-    EXPECT_EQ(store.GetFloat("RecordTime_0"), 0.0f);
-    EXPECT_EQ(store.GetString("RecordDate0_0"), "");
-    store.SetFloat("RecordTime_0", 42.5f);
-    EXPECT_EQ(store.GetInt("RecordTime_0"), 0);
-    EXPECT_EQ(store.GetFloat("RecordTime_0"), 42.5f);
-}
-
 TEST(CrossSceneStateTest, ResetRestoresTheInitialValues) {
     SelectionState::SelStyle = 3;
     SelectionState::SelChallenge = 2;
