@@ -166,6 +166,38 @@ TEST_F(RenderTest, LinesAndParticlesDrawInFrontOfTheBoard) {
     EXPECT_LT(BlockDifference(plain, centre, backend->Capture(), centre, 30, 30), 0.5);
 }
 
+TEST_F(RenderTest, WallsShowTheBackPictureTheirCubeCarries) {
+    SelectionState::SelChallenge = 2;  // a relax level with walls
+    SelectionState::SelLevel = 5;
+    SelectionState::SelStyle = 0;
+    engine.LoadSceneNow("MainGameR");
+    engine.Frame(1.0f / 60);
+    const MakeCube& board = *engine.scene().Find("Scripts")->GetComponent<MakeCube>();
+    std::vector<GameObject*> walls;
+    for (const auto& column : board.Cells)
+        for (const cCells& c : column)
+            if (c.Cobj && c.Type < 0) walls.push_back(c.Cobj);
+    ASSERT_GE(walls.size(), 2u);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> carved = backend->Capture();
+    // Another picture on one wall's back changes that wall only; no back
+    // picture leaves the plain body.
+    auto& changed = walls[0]->GetComponent<MeshRenderer>()->materials;
+    changed[1] = engine.resources.Load<Material>("Cells/Gem/gm_01_00");
+    walls[1]->GetComponent<MeshRenderer>()->materials.resize(1);
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t> after = backend->Capture();
+    if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-walls.png");
+    Camera* cam = engine.mainCamera();
+    const Vec2 first(cam->WorldToScreenPoint(walls[0]->position())), second(cam->WorldToScreenPoint(walls[1]->position()));
+    EXPECT_GT(BlockDifference(carved, first, after, first, 10, 14), 6.0);
+    EXPECT_GT(BlockDifference(carved, second, after, second, 10, 14), 1.0);
+    for (std::size_t i = 2; i < walls.size(); ++i) {
+        const Vec2 at(cam->WorldToScreenPoint(walls[i]->position()));
+        EXPECT_LT(BlockDifference(carved, at, after, at, 10, 14), 0.5) << walls[i]->name();
+    }
+}
+
 TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
     for (int style = 0; style < 5; ++style) {
         SCOPED_TRACE(testing::Message() << "style " << style);
