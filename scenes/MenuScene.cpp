@@ -127,7 +127,7 @@ void BuildSubMenu(Engine& e, GameObject* canvas, const char* name, const char* h
 }
 
 void BuildHelp(Engine& e, GameObject* canvas) {
-    GameObject* help = UiNode(e, canvas, "HelpObject", Vec2(0), Vec2(1000, 1609));
+    GameObject* help = UiNode(e, canvas, "HelpObject", Vec2(0), Vec2(940, 1512));
     AddPicture(e, help, "Menu/help");
     AddPressBlocker(e, help);
 }
@@ -141,9 +141,9 @@ void BuildRecordPanel(Engine& e, GameObject* canvas) {
     AddLabel(UiNode(e, panel, "LevelText", Vec2(0, 465), Vec2(780, 100)), "", 76, Gold, true);
     for (int r = 0; r < RankRecord::DefMaxRow; ++r) {
         GameObject* row = UiNode(e, panel, "RecRow" + std::to_string(r), Vec2(0, 345.0f - 88.0f * r), Vec2(780, 84));
-        AddLabel(UiNode(e, row, "No", Vec2(-300, 0), Vec2(140, 84)), "", 66, Gold, true)->alignment = TextAnchor::MiddleRight;
-        AddLabel(UiNode(e, row, "Value", Vec2(-60, 0), Vec2(250, 84)), "", 66, White, true);
-        AddLabel(UiNode(e, row, "Date", Vec2(230, 0), Vec2(360, 84)), "", 66, Ivory);
+        AddLabel(UiNode(e, row, "No", Vec2(-335, 0), Vec2(100, 84)), "", 66, Gold, true)->alignment = TextAnchor::MiddleRight;
+        AddLabel(UiNode(e, row, "Value", Vec2(-150, 0), Vec2(210, 84)), "", 66, White, true);
+        AddLabel(UiNode(e, row, "Date", Vec2(185, 0), Vec2(380, 84)), "", 66, Ivory);
     }
     AddLabel(UiNode(e, panel, "Footer", Vec2(0, -610), Vec2(800, 90)), "Tap to close", 66, Color{0.85f, 0.8f, 0.65f, 1});
     panel->AddComponent<RankRecord>();
