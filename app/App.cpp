@@ -81,7 +81,13 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n", first.c_str());
         return 2;
     }
-    if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
+    if (!o.startScene.empty()) {
+        ApplySelectionOptions(o, *store);
+        // The start-up scene sets this flag; a run that skips it still gets
+        // the help picture of its language.
+        const std::string& lang = engine.systemLanguage;
+        AdStatus::LangZhFlag = lang.rfind("zh", 0) == 0 || lang.rfind("Chinese", 0) == 0;
+    }
     if (o.demo) log.Write("Demo mode: there is no board to play yet");
 
     const std::string assetDir = AssetDirectory();

@@ -309,6 +309,19 @@ Image HelpZh() {
     return Help(kHelpZh, true);
 }
 
+Image RecordsPanel() {
+    Image img(900, 1500);
+    DrawPanel(img, {20, 20, 880, 1480}, 60, WithAlpha(kJadeDeep, 0.97f), WithAlpha(kGold, 0.9f), 8);
+    Canvas cv(img);
+    cv.Fill(Outline(RoundRect({46, 46, 854, 1454}, 40), 2.5f), WithAlpha(kGold, 0.35f));
+    // Faint bands behind the ten rows.
+    for (int r = 0; r < 10; r += 2) {
+        const float y = 1500 / 2.0f - 345 + 88.0f * r;
+        cv.Fill(RoundRect({70, y - 42, 830, y + 42}, 20), Rgb(0xffffff, 0.06f));
+    }
+    return img;
+}
+
 // ---- level picker -----------------------------------------------------------------
 
 Image LevelCell() {
@@ -354,6 +367,9 @@ void AddMenuArt(Catalog& c) {
     for (int s = 0; s < 5; ++s) c.Picture("Menu/style_" + std::to_string(s), [s] { return StyleCard(s); });
     c.Picture("Menu/style_sel", StyleMarker);
     c.Picture("Menu/sub_panel", SubPanel);
+    c.Picture("Menu/pb_records", [] { return RoundButton(Icon::Star, kGold, kGoldDeep); });
+    c.Picture("Menu/records_panel", RecordsPanel);
+    c.Picture("Menu/title_records", [] { return Heading("Best Times", Rgb(0x2a9a80)); });
     c.Picture("Menu/title_difficulty", [] { return Heading("Difficulty", Rgb(0x2a9a80)); });
     c.Picture("Menu/title_challenge", [] { return Heading("Challenge", Rgb(0xe07a2a)); });
     c.Picture("Menu/pb_easy", [] { return ChoiceButton("Easy", 1, Rgb(0x5cbf5a), Rgb(0x2a7a2e)); });

@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "resources/Catalogue.h"
 #include "scenes/GameScene.h"
+#include "scenes/MenuScenes.h"
 #include "scenes/SceneParts.h"
 
 namespace twinpath {
@@ -22,12 +23,8 @@ void RegisterScenes(Engine& engine) {
         rt->size = canvas->GetComponent<Canvas>()->referenceResolution;
         splash->AddComponent<Image>()->sprite = e.resources.Load<Sprite>("Start/splash");
     });
-    for (const char* name : {"Menu", "Level"}) {
-        engine.RegisterScene(name, [](Engine& e) {
-            AddMainCamera(e);
-            AddCanvas(e);
-        });
-    }
+    engine.RegisterScene("Menu", BuildMenuScene);
+    engine.RegisterScene("Level", BuildLevelScene);
 }
 
 }  // namespace twinpath

@@ -27,6 +27,37 @@ inline constexpr char PathMastObj[] = "PathMastObj";
 inline constexpr char Effects[] = "Effects";
 }  // namespace ObjectPath
 
+// Controls of the menu and level picker scenes that scripts and tests press.
+namespace MenuPath {
+inline constexpr char MainMenu[] = "MenuPanel/Canvas/MainMenu";
+inline constexpr char PbRelex[] = "MenuPanel/Canvas/MainMenu/PbRelex";
+inline constexpr char PbChallenge[] = "MenuPanel/Canvas/MainMenu/PbChallenge";
+inline constexpr char PbModern[] = "MenuPanel/Canvas/MainMenu/PbModern";    // difficulty, modern option on
+inline constexpr char PbClassic[] = "MenuPanel/Canvas/MainMenu/PbClassic";  // difficulty, modern option off
+inline constexpr char PbHelp[] = "MenuPanel/Canvas/MainMenu/PbHelp";
+inline constexpr char PbRecords[] = "MenuPanel/Canvas/MainMenu/PbRecords";
+inline constexpr char PbSoundOn[] = "MenuPanel/Canvas/MainMenu/PbSoundOn";
+inline constexpr char PbSoundOff[] = "MenuPanel/Canvas/MainMenu/PbSoundOff";
+// Style markers end in the style number; the style cards the player
+// presses are PbFruitStyle0 to PbFruitStyle4.
+inline constexpr char PbStyle[] = "MenuPanel/Canvas/MainMenu/PbStyle";
+inline constexpr char PbFruitStyle[] = "MenuPanel/Canvas/MainMenu/PbFruitStyle";
+inline constexpr char SubMenu3[] = "MenuPanel/Canvas/SubMenu3";  // difficulty, modern option on
+inline constexpr char SubMenu4[] = "MenuPanel/Canvas/SubMenu4";  // difficulty, modern option off
+inline constexpr char SubChallMenu[] = "MenuPanel/Canvas/SubChallMenu";
+inline constexpr char HelpObject[] = "MenuPanel/Canvas/HelpObject";
+inline constexpr char RecordPanel[] = "MenuPanel/Canvas/RecordPanel";
+}  // namespace MenuPath
+
+namespace LevelPath {
+// Cell i is Cells + "/Cell" + i.
+inline constexpr char Cells[] = "GuiPanel/CellsPanel/Canvas/Cells";
+inline constexpr char PbLeft[] = "GuiPanel/CellsPanel/Canvas/PbLeft";
+inline constexpr char PbRight[] = "GuiPanel/CellsPanel/Canvas/PbRight";
+inline constexpr char PbHome[] = "GuiPanel/CellsPanel/Canvas/PbHome";
+inline constexpr char PageText[] = "GuiPanel/CellsPanel/Canvas/PageText";  // "3 / 15"
+}  // namespace LevelPath
+
 // Messages to the board object "Scripts" and from it to the path line.
 namespace Msg {
 inline constexpr char SeledObject[] = "SeledObject";

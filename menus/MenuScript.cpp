@@ -1,0 +1,305 @@
+#include "menus/MenuScript.h"
+
+#include "engine/Engine.h"
+#include "state/CrossSceneState.h"
+#include "state/GameNames.h"
+#include "state/StoreKeys.h"
+#include "state/TopTenTable.h"
+
+namespace twinpath {
+
+namespace {
+
+constexpr int StyleCount = 5;
+
+void Show(GameObject* obj, bool shown) {
+    if (obj) obj->SetActive(shown);
+}
+
+}  // namespace
+
+void MenuScript::Start() {
+    LangZhFlag = AdStatus::LangZhFlag;
+    AdStatus::BannerViewReloadFlag = true;
+    RecordTime.fill(0.0f);
+    ReadSetting();
+    InitMenuPanel();
+    SetFlag = false;
+    MainPage = DefMainPage;
+    RunTime = -1.0f;
+    ReturnMainTime = -1.0f;
+}
+
+void MenuScript::Update() {
+    const float elapsed = engine().time.deltaTime;
+    const InputState& input = engine().input;
+
+    if (KeyBusyTime >= 0.0f) KeyBusyTime -= elapsed;
+    if (ReturnMainTime > 0.0f) {
+        ReturnMainTime -= elapsed;
+        if (ReturnMainTime <= 0.0f) ShowSubDialog(0);
+    }
+    if (RunTime > 0.0f) {
+        RunTime -= elapsed;
+        if (RunTime <= 0.0f) {
+            WriteSetting();
+            engine().LoadScene(SelectionState::SelChallenge != 0 ? SceneName::Level : SceneName::MainGame);
+        }
+    }
+
+    const bool escape = input.GetKeyDown("Escape");
+    const bool press = input.GetMouseButtonDown(0);
+    // The help picture and the records panel close on any tap, press or
+    // Escape once the lock-out is over.
+    if ((MainPage == DefHelpPage || MainPage == DefRecordPage) && KeyBusyTime <= 0.0f &&
+        (CheckTapScreenMenu() || press || escape)) {
+        if (MainPage == DefHelpPage)
+            Show(HelpDialogObject, false);
+        else
+            RecordsPanelRequest::Status = -1;
+        MainPage = DefMainPage;
+        KeyBusyTime = 0.7f;
+        return;
+    }
+    // A press anywhere on a sub-menu closes it half a second later, unless a
+    // choice there starts the scene change first. Only the sub-menus: on the
+    // help page this would return to the main page with the help still up.
+    if ((MainPage == DefSubPage || MainPage == DefSubChallPage) && press &&
+        (ReturnMainTime <= 0.0f || ReturnMainTime > 0.5f))
+        ReturnMainTime = 0.5f;
+    if (MainPage == DefMainPage && KeyBusyTime <= 0.0f && escape) {
+        // Quitting is a way out of the menu too: keep a changed setting.
+        WriteSetting();
+        engine().Quit();
+    }
+}
+
+// ---- handlers ----
+
+void MenuScript::OnButtonRelex() {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.5f;
+    AdStatus::InterstitialReloadFlag = true;
+    SelectionState::SelModern = false;
+    SelectionState::SelChallenge = 2;
+    SelectionState::SelChallDiff = 0;
+    RunTime = 0.3f;
+}
+
+void MenuScript::OnButtonChallenge() {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.5f;
+    MainPage = DefSubChallPage;
+    SelectionState::SelChallDiff = -1;
+    AdStatus::InterstitialReloadFlag = true;
+    ShowSubDialog(9);
+    ReturnMainTime = 10.0f;
+    // Children of the page kept from the scene start, not a fresh lookup
+    // by path: an engine that skips hidden objects would find nothing.
+    SubButtonObject.fill(nullptr);
+    if (SubChallDialogObject) {
+        SubButtonObject[0] = SubChallDialogObject->Find("PbLevel0");
+        SubButtonObject[1] = SubChallDialogObject->Find("PbLevel1");
+        SubButtonSelect = SubChallDialogObject->Find("PbSel");
+    }
+    const int count = engine().store.GetInt(StoreKeys::RecordAllCount);
+    engine().log.Write("RecordAllCount " + std::to_string(count));
+    SetChallDifftatus();
+}
+
+void MenuScript::OnButtonChallengeDiff(int challDiff) {
+    if (!Ready(DefSubChallPage)) return;
+    KeyBusyTime = 0.5f;
+    SelectionState::SelModern = false;
+    SelectionState::SelChallenge = 1;
+    SelectionState::SelChallDiff = challDiff;
+    SetChallDifftatus();
+    RunTime = 0.3f;
+}
+
+void MenuScript::OnButtonModern(bool modern) {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.5f;
+    SelectionState::SelModern = modern;
+    SelectionState::SelChallenge = 0;
+    MainPage = DefSubPage;
+    ReturnMainTime = 10.0f;
+    AdStatus::InterstitialReloadFlag = true;
+    SubButtonObject.fill(nullptr);
+    GameObject* page = modern ? Sub3DialogObject : Sub4DialogObject;
+    ShowSubDialog(modern ? 1 : 2);
+    if (page) {
+        SubButtonObject[0] = page->Find("PbEasy");
+        SubButtonObject[1] = page->Find("PbMedium");
+        SubButtonObject[2] = page->Find("PbHard");
+        if (!modern) SubButtonObject[3] = page->Find("PbExpert");
+        SubButtonSelect = page->Find("PbSel");
+    }
+    SelectionState::SelLevel = -1;
+    SetLevelStatus();
+}
+
+void MenuScript::OnButtonLevel(int difficulty) {
+    if (!Ready(DefSubPage)) return;
+    KeyBusyTime = 5.5f;
+    SelectionState::SelLevel = difficulty;
+    SetLevelStatus();
+    RunTime = 0.3f;
+}
+
+void MenuScript::OnButtonSound(bool on) {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.5f;
+    SelectionState::SelSound = on;
+    SetFlag = true;
+    SetSoundStatus();
+}
+
+void MenuScript::OnButtonFruitStyle(int style) {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.3f;
+    SelectionState::SelStyle = style;
+    SetFlag = true;
+    SetStyleStatus();
+}
+
+void MenuScript::OnButtonHelp() {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.3f;
+    MainPage = DefHelpPage;
+    Show(HelpDialogObject, true);
+}
+
+void MenuScript::OnButtonRecords() {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.3f;
+    MainPage = DefRecordPage;
+    RecordsPanelRequest::Status = 1;
+}
+
+// ---- settings and records ----
+
+void MenuScript::ReadSetting() {
+    KeyValueStore& store = engine().store;
+    SelectionState::SelSound = StoreKeys::ReadSelSound(store);
+    const int style = store.GetInt(StoreKeys::SelStyle);
+    // The style indexes the face tables: a damaged value must not reach them.
+    if (style < 0 || style >= StyleCount) {
+        engine().log.Write("Stored SelStyle " + std::to_string(style) + " is out of range; using style 0");
+        SelectionState::SelStyle = 0;
+    } else {
+        SelectionState::SelStyle = style;
+    }
+}
+
+void MenuScript::WriteSetting() {
+    if (!SetFlag) return;
+    KeyValueStore& store = engine().store;
+    store.SetInt(StoreKeys::SelSound, StoreKeys::SelSoundValue(SelectionState::SelSound));
+    store.SetInt(StoreKeys::SelStyle, SelectionState::SelStyle);
+    SetFlag = false;
+}
+
+void MenuScript::ReadRecord(int rel) {
+    const auto times = TopTenTable::ReadTimes(engine().store, rel);
+    for (int i = 0; i < TopTenTable::Size; ++i) RecordTime[i] = times[i];
+}
+
+bool MenuScript::WriteRecord(int rel, float val) {
+    // The table is taken from the store, so a working copy of another
+    // difficulty can never be written under this one's keys.
+    const bool entered = TopTenTable::Insert(engine().store, rel, val, TopTenTable::TodayText()) >= 0;
+    ReadRecord(rel);
+    return entered;
+}
+
+int MenuScript::ReadAdCount() {
+    const int count = engine().store.GetInt(StoreKeys::AdCount);
+    if (count <= 0) engine().store.SetInt(StoreKeys::AdCount, 1);
+    return count;
+}
+
+// ---- pages and markers ----
+
+void MenuScript::InitMenuPanel() {
+    Scene& scene = engine().scene();
+    MainDialogObject = scene.Find(MenuPath::MainMenu);
+    MainPage = DefMainPage;
+    Show(MainDialogObject, true);
+    Sub3DialogObject = scene.Find(MenuPath::SubMenu3);
+    Sub4DialogObject = scene.Find(MenuPath::SubMenu4);
+    SubChallDialogObject = scene.Find(MenuPath::SubChallMenu);
+    Show(Sub3DialogObject, false);
+    Show(Sub4DialogObject, false);
+    Show(SubChallDialogObject, false);
+    HelpDialogObject = scene.Find(MenuPath::HelpObject);
+    if (LangZhFlag) ChangeSprite(HelpDialogObject, "Menu/help_zh");
+    Show(HelpDialogObject, false);
+    PbSoundOnObject = scene.Find(MenuPath::PbSoundOn);
+    PbSoundOffObject = scene.Find(MenuPath::PbSoundOff);
+    for (int i = 0; i < StyleCount; ++i) PbStyleObject[i] = scene.Find(MenuPath::PbStyle + std::to_string(i));
+    if (!MainDialogObject || !Sub3DialogObject || !Sub4DialogObject || !SubChallDialogObject || !HelpDialogObject)
+        engine().log.Write("Menu: a page of the menu scene is missing");
+    SetSoundStatus();
+    SetStyleStatus();
+    ShowSubDialog(0);
+}
+
+void MenuScript::ShowSubDialog(int rei) {
+    const bool chall = rei == 9, sub4 = rei == 2, sub3 = rei == 1;
+    const bool main = !chall && !sub4 && !sub3;
+    Show(MainDialogObject, main);
+    Show(Sub3DialogObject, sub3);
+    Show(Sub4DialogObject, sub4);
+    Show(SubChallDialogObject, chall);
+    if (main) MainPage = DefMainPage;
+}
+
+void MenuScript::SetSoundStatus() {
+    Show(PbSoundOnObject, SelectionState::SelSound);
+    Show(PbSoundOffObject, !SelectionState::SelSound);
+}
+
+void MenuScript::SetStyleStatus() {
+    const int style = SelectionState::SelStyle;
+    if (style < 0 || style >= StyleCount) return;
+    for (int i = 0; i < StyleCount; ++i) Show(PbStyleObject[i], i == style);
+}
+
+void MenuScript::SetChallDifftatus() { ShowSelectAt(SelectionState::SelChallDiff, 2); }
+
+void MenuScript::SetLevelStatus() { ShowSelectAt(SelectionState::SelLevel, 4); }
+
+void MenuScript::ShowSelectAt(int index, int count) {
+    if (!SubButtonSelect) return;
+    GameObject* target = index >= 0 && index < count ? SubButtonObject[index] : nullptr;
+    if (!target) {
+        SubButtonSelect->SetActive(false);
+        return;
+    }
+    SubButtonSelect->SetActive(true);
+    auto* marker = SubButtonSelect->GetComponent<RectTransform>();
+    auto* button = target->GetComponent<RectTransform>();
+    if (marker && button && SubButtonSelect->parent() == target->parent()) {
+        // UI elements are placed by their rect, not by the transform.
+        marker->anchor = button->anchor;
+        marker->offset = button->offset;
+    } else {
+        SubButtonSelect->SetPosition(target->position());
+    }
+}
+
+void MenuScript::ChangeSprite(GameObject* gobj, const std::string& str) {
+    if (!gobj) return;
+    auto* image = gobj->GetComponent<Image>();
+    if (!image) return;
+    if (auto sprite = engine().resources.Load<Sprite>(str)) image->sprite = sprite;
+}
+
+bool MenuScript::CheckTapScreenMenu() const {
+    for (const Touch& t : engine().input.touches)
+        if (t.phase == TouchPhase::Began) return true;
+    return false;
+}
+
+}  // namespace twinpath

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace twinpath {
+
+// The main menu: sound and tile style, the play modes with their
+// sub-menus, the help picture and the records panel. Writes the player's
+// choice into the selection state and leaves for the level picker or the
+// game scene 0.3 s after it.
+class MenuScript : public Behaviour {
+public:
+    // Pages; MainPage holds one of them.
+    static constexpr int DefMainPage = 0;
+    static constexpr int DefSubPage = 10;
+    static constexpr int DefSubChallPage = 11;
+    static constexpr int DefHelpPage = 40;
+    static constexpr int DefRecordPage = 50;  // the records panel over the main page
+
+    void Start() override;
+    void Update() override;
+
+    // Button handlers; each does nothing off its page or inside the lock-out.
+    void OnButtonRelex();
+    void OnButtonChallenge();
+    void OnButtonChallengeDiff(int challDiff);
+    void OnButtonModern(bool modern);
+    void OnButtonLevel(int difficulty);
+    void OnButtonSound(bool on);
+    void OnButtonFruitStyle(int style);
+    void OnButtonHelp();
+    void OnButtonRecords();
+
+    // The top-ten time table of one difficulty (see TopTenTable.h).
+    void ReadRecord(int rel);
+    bool WriteRecord(int rel, float val);
+    int ReadAdCount();
+
+    int MainPage = DefMainPage;
+    float KeyBusyTime = 0.0f;
+    float RunTime = -1.0f;
+    float ReturnMainTime = -1.0f;
+    bool SetFlag = false;
+    bool LangZhFlag = false;
+    std::array<float, 30> RecordTime{};
+
+private:
+    void ReadSetting();
+    void WriteSetting();
+    void InitMenuPanel();
+    void ShowSubDialog(int rei);
+    void SetSoundStatus();
+    void SetStyleStatus();
+    void SetChallDifftatus();
+    void SetLevelStatus();
+    void ShowSelectAt(int index, int count);
+    void ChangeSprite(GameObject* gobj, const std::string& str);
+    bool CheckTapScreenMenu() const;
+    bool Ready(int page) const { return MainPage == page && KeyBusyTime <= 0.0f; }
+
+    GameObject* MainDialogObject = nullptr;
+    GameObject* Sub3DialogObject = nullptr;
+    GameObject* Sub4DialogObject = nullptr;
+    GameObject* SubChallDialogObject = nullptr;
+    GameObject* HelpDialogObject = nullptr;
+    GameObject* PbSoundOnObject = nullptr;
+    GameObject* PbSoundOffObject = nullptr;
+    std::array<GameObject*, 5> PbStyleObject{};
+    std::array<GameObject*, 4> SubButtonObject{};
+    GameObject* SubButtonSelect = nullptr;
+};
+
+}  // namespace twinpath

@@ -1,0 +1,143 @@
+#include "menus/RankRecord.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/Engine.h"
+#include "state/CrossSceneState.h"
+#include "state/StoreKeys.h"
+#include "state/TopTenTable.h"
+
+namespace twinpath {
+
+namespace {
+
+// Kept times shorter than this are no records (a game under 5 s is never
+// recorded).
+constexpr float MinRecordTime = 5.0f;
+
+const char* const DifficultyNames[4] = {"Easy", "Medium", "Hard", "Expert"};
+
+bool IsRowName(const std::string& name) {
+    return name.size() == 7 && name[0] == 'R' && name[6] >= '0' && name[6] <= '9';
+}
+
+void SetText(Text* t, const std::string& s) {
+    if (t) t->text = s;
+}
+
+}  // namespace
+
+std::string ClockText(float seconds) {
+    const long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(seconds) : 0;
+    char text[48];
+    std::snprintf(text, sizeof text, "%02ld:%02ld", total / 60, total % 60);
+    return text;
+}
+
+void RankRecord::Start() {
+    SelLevel = 0;
+    InitRankPanel();
+    SetShown(false);
+}
+
+void RankRecord::Update() {
+    int& status = RecordsPanelRequest::Status;
+    if (status == 1) {
+        // The selection's SelLevel is a level index outside the difficulty
+        // mode; only 0..3 names a table.
+        const int first = SelectionState::SelLevel;
+        SelLevel = first >= 0 && first < TopTenTable::Difficulties ? first : 0;
+        StepIdx = 100;
+        status = 2;
+    } else if (status == -1) {
+        SetShown(false);
+        StepIdx = 0;
+        status = 0;
+    }
+    if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
+    if (StepIdx == 100) {
+        ReadRecord(SelLevel);
+        ShowRankPanel();
+        SetShown(true);
+        StepCount = DefShowTime;
+        StepIdx = 101;
+    } else if (StepIdx == 101 && StepCount <= 0.0f) {
+        StepIdx = 100;
+        SelLevel = (SelLevel + 1) % TopTenTable::Difficulties;
+    }
+}
+
+void RankRecord::InitRankPanel() {
+    for (GameObject* child : gameObject()->children()) {
+        const std::string& name = child->name();
+        if (name == "LevelText") {
+            LevelText = child->GetComponent<Text>();
+            continue;
+        }
+        if (!IsRowName(name)) continue;
+        const int row = name[6] - '0';
+        for (GameObject* cell : child->children()) {
+            Text* text = cell->GetComponent<Text>();
+            if (!text || cell->name().empty()) continue;
+            switch (cell->name()[0]) {
+                case 'N': RecordNoText[row] = text; break;
+                case 'V': RecordValueText[row] = text; break;
+                case 'D': RecordDateText[row] = text; break;
+                default: continue;
+            }
+            text->text.clear();
+        }
+    }
+    SetText(LevelText, "");
+}
+
+void RankRecord::ReadRecord(int rel) {
+    KeyValueStore& store = engine().store;
+    int k = 0;
+    for (int i = 0; i < DefMaxRow; ++i) {
+        const float t = store.GetFloat(StoreKeys::TopTenTime(rel, i));
+        if (!(t >= MinRecordTime)) continue;  // NaN too
+        RecordTime[k] = t;
+        RecordDate[k] = store.GetString(StoreKeys::TopTenDate(rel, i));
+        ++k;
+    }
+    SortRecord(k);
+    RecordGetMax = k;
+}
+
+void RankRecord::SortRecord(int max) {
+    for (int pass = 0; pass < DefMaxRow; ++pass) {
+        bool swapped = false;
+        for (int j = 0; j + 1 < max; ++j)
+            if (RecordTime[j] > RecordTime[j + 1]) {
+                std::swap(RecordTime[j], RecordTime[j + 1]);
+                std::swap(RecordDate[j], RecordDate[j + 1]);
+                swapped = true;
+            }
+        if (!swapped) break;
+    }
+}
+
+void RankRecord::ShowRankPanel() {
+    if (SelLevel >= 0 && SelLevel < TopTenTable::Difficulties) SetText(LevelText, DifficultyNames[SelLevel]);
+    for (int r = 0; r < DefMaxRow; ++r) {
+        SetText(RecordNoText[r], "");
+        SetText(RecordValueText[r], "");
+        SetText(RecordDateText[r], "");
+    }
+    for (int j = 0; j < RecordGetMax; ++j) {
+        SetText(RecordNoText[j], (j + 1 < 10 ? "  " : "") + std::to_string(j + 1));
+        SetText(RecordValueText[j], ClockText(RecordTime[j]));
+        SetText(RecordDateText[j], RecordDate[j]);
+    }
+}
+
+void RankRecord::SetShown(bool shown) {
+    gameObject()->localScale = Vec3(shown ? 1.0f : 0.0f);
+    // Child rects do not shrink with the panel's scale in our UI, so the
+    // children are hidden too; the panel itself stays active to hear Status.
+    for (GameObject* child : gameObject()->children()) child->SetActive(shown);
+}
+
+}  // namespace twinpath

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace twinpath {
+
+class Text;
+
+// The records panel: the ten best times of one difficulty with their dates,
+// moving on to the next difficulty every 2.5 s until it is closed. Opened and
+// closed through RecordsPanelRequest::Status (1 open, -1 close).
+class RankRecord : public Behaviour {
+public:
+    static constexpr int DefMaxRow = 10;
+    static constexpr float DefShowTime = 2.5f;
+
+    void Start() override;
+    void Update() override;
+
+    void InitRankPanel();
+    void ReadRecord(int rel);
+    void SortRecord(int max);
+    void ShowRankPanel();
+
+    int SelLevel = 0;  // difficulty shown, 0..3
+    int RecordGetMax = 0;
+    float StepCount = -1.0f;
+    int StepIdx = 0;  // 0 idle, 100 show, 101 wait
+    Text* LevelText = nullptr;
+    std::array<Text*, 11> RecordNoText{};
+    std::array<Text*, 11> RecordValueText{};
+    std::array<Text*, 11> RecordDateText{};
+    std::array<float, 11> RecordTime{};
+    std::array<std::string, 11> RecordDate{};
+
+private:
+    void SetShown(bool shown);
+};
+
+// "{0:D2}:{1:D2}": whole minutes (hours included) and seconds.
+std::string ClockText(float seconds);
+
+}  // namespace twinpath

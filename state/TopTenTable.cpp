@@ -1,0 +1,57 @@
+#include "state/TopTenTable.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/KeyValueStore.h"
+#include "state/StoreKeys.h"
+
+namespace twinpath::TopTenTable {
+
+namespace {
+bool ValidDifficulty(int d) { return d >= 0 && d < Difficulties; }
+}  // namespace
+
+std::array<float, Size> ReadTimes(KeyValueStore& store, int difficulty) {
+    std::array<float, Size> times{};
+    if (!ValidDifficulty(difficulty)) return times;
+    for (int i = 0; i < Size; ++i) {
+        const float t = store.GetFloat(StoreKeys::TopTenTime(difficulty, i));
+        times[i] = std::isfinite(t) && t > 0.0f ? t : 0.0f;
+    }
+    return times;
+}
+
+int Insert(KeyValueStore& store, int difficulty, float seconds, const std::string& date) {
+    // A time that would itself read as an empty place cannot be kept.
+    if (!ValidDifficulty(difficulty) || !std::isfinite(seconds) || seconds < EmptyBelow) return -1;
+    const std::array<float, Size> times = ReadTimes(store, difficulty);
+    int place = -1;
+    for (int i = 0; i < Size; ++i)
+        if (times[i] > seconds || times[i] < EmptyBelow) {
+            place = i;
+            break;
+        }
+    if (place < 0) return -1;
+    std::array<std::string, Size> dates;
+    for (int i = 0; i < Size; ++i) dates[i] = store.GetString(StoreKeys::TopTenDate(difficulty, i));
+    for (int i = Size - 1; i > place; --i) {
+        store.SetFloat(StoreKeys::TopTenTime(difficulty, i), times[i - 1]);
+        store.SetString(StoreKeys::TopTenDate(difficulty, i), dates[i - 1]);
+    }
+    store.SetFloat(StoreKeys::TopTenTime(difficulty, place), seconds);
+    store.SetString(StoreKeys::TopTenDate(difficulty, place), date);
+    return place;
+}
+
+std::string DateText(std::time_t when) {
+    std::tm local{};
+    if (!localtime_r(&when, &local)) return "";
+    char text[40];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    return text;
+}
+
+std::string TodayText() { return DateText(std::time(nullptr)); }
+
+}  // namespace twinpath::TopTenTable

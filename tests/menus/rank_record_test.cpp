@@ -1,0 +1,118 @@
+// The records panel of the menu scene, opened and closed through its
+// request field.
+
+#include "menus/RankRecord.h"
+#include "state/GameNames.h"
+#include "tests/menus/MenuTestRig.h"
+
+namespace twinpath {
+namespace {
+
+class RankRecordTest : public MenuTestRig {
+protected:
+    void OpenPanel(int firstDifficulty = 0) {
+        Open(SceneName::Menu);
+        SelectionState::SelLevel = firstDifficulty;
+        RecordsPanelRequest::Status = 1;
+        Step();
+    }
+    std::string Row(int r, const char* cell) {
+        return TextAt(std::string(MenuPath::RecordPanel) + "/RecRow" + std::to_string(r) + "/" + cell);
+    }
+    std::string TextAt(const std::string& path) {
+        GameObject* o = Obj(path);
+        return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<missing>";
+    }
+    std::string Caption() { return TextAt(std::string(MenuPath::RecordPanel) + "/LevelText"); }
+    void Put(int d, int i, float t, const std::string& date = "") {
+        store.SetFloat("RecordTime" + std::to_string(d) + "_" + std::to_string(i), t);
+        if (!date.empty()) store.SetString("RecordDate" + std::to_string(d) + "_" + std::to_string(i), date);
+    }
+};
+
+TEST_F(RankRecordTest, HiddenAtSceneStart) {
+    Open(SceneName::Menu);
+    EXPECT_EQ(Obj(MenuPath::RecordPanel)->localScale, Vec3(0));
+    EXPECT_FALSE(Shown(std::string(MenuPath::RecordPanel) + "/RecRow0"));
+    EXPECT_EQ(Caption(), "");
+}
+
+TEST_F(RankRecordTest, EmptyDifficultyShowsItsCaptionAndTenEmptyRows) {
+    OpenPanel(3);
+    EXPECT_EQ(Caption(), "Expert");
+    for (int r = 0; r < 10; ++r)
+        for (const char* cell : {"No", "Value", "Date"}) EXPECT_EQ(Row(r, cell), "") << r << cell;
+}
+
+TEST_F(RankRecordTest, ShortAndMissingTimesAreSkippedAndTheRestSorted) {
+    Put(1, 0, 0.0f);
+    Put(1, 1, 95.0f, "2024-01-02");
+    Put(1, 2, 4.0f, "2024-01-03");
+    Put(1, 3, 61.5f, "2024-01-04");
+    OpenPanel(1);
+    EXPECT_EQ(Caption(), "Medium");
+    EXPECT_EQ(Row(0, "No"), "  1");
+    EXPECT_EQ(Row(0, "Value"), "01:01");
+    EXPECT_EQ(Row(0, "Date"), "2024-01-04");
+    EXPECT_EQ(Row(1, "No"), "  2");
+    EXPECT_EQ(Row(1, "Value"), "01:35");
+    EXPECT_EQ(Row(1, "Date"), "2024-01-02");
+    EXPECT_EQ(Row(2, "No"), "");
+}
+
+TEST_F(RankRecordTest, EqualTimesKeepTheirStoreOrderAndTheTenthRowHasNoPadding) {
+    for (int i = 0; i < 10; ++i) Put(0, i, 200.0f - 10 * i, "d" + std::to_string(i));
+    Put(0, 2, 150.0f, "first");
+    Put(0, 7, 150.0f, "second");
+    OpenPanel(0);
+    EXPECT_EQ(Row(9, "No"), "10");
+    EXPECT_EQ(Row(8, "No"), "  9");
+    EXPECT_EQ(Row(0, "Value"), "01:50");  // 110 s, place 9
+    std::vector<std::string> dates;
+    for (int r = 0; r < 10; ++r)
+        if (Row(r, "Value") == "02:30") dates.push_back(Row(r, "Date"));
+    // Place 5 holds 150 s too.
+    EXPECT_EQ(dates, (std::vector<std::string>{"first", "d5", "second"}));
+}
+
+TEST_F(RankRecordTest, ClockTextCountsWholeMinutesAndSeconds) {
+    const std::pair<float, const char*> cases[] = {{0.0f, "00:00"},   {59.9f, "00:59"},   {61.5f, "01:01"},
+                                                    {3725.0f, "62:05"}, {-3.0f, "00:00"}, {NAN, "00:00"}};
+    for (auto [t, text] : cases) EXPECT_EQ(ClockText(t), text) << t;
+}
+
+TEST_F(RankRecordTest, CyclesThroughTheDifficultiesEveryTwoAndAHalfSeconds) {
+    OpenPanel(2);
+    std::vector<std::string> seen{Caption()};
+    for (int k = 0; k < 4; ++k) {
+        Run(2.55f);
+        seen.push_back(Caption());
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"Hard", "Expert", "Easy", "Medium", "Hard"}));
+}
+
+// SelLevel holds a level index after a challenge or relax game; the panel
+// then starts with Easy instead of reading a table that does not exist.
+TEST_F(RankRecordTest, FirstDifficultyOutsideTheTablesStartsWithEasy) {
+    for (int level : {-1, 4, 45}) {
+        OpenPanel(level);
+        EXPECT_EQ(Caption(), "Easy") << level;
+        Run(2.6f);
+        EXPECT_EQ(Caption(), "Medium") << level;
+    }
+}
+
+TEST_F(RankRecordTest, CloseHidesAtOnceAndItStaysHidden) {
+    OpenPanel(0);
+    EXPECT_EQ(RecordsPanelRequest::Status, 2);
+    RecordsPanelRequest::Status = -1;
+    Step();
+    EXPECT_EQ(RecordsPanelRequest::Status, 0);
+    EXPECT_EQ(Obj(MenuPath::RecordPanel)->localScale, Vec3(0));
+    Run(6.0f);
+    EXPECT_EQ(Obj(MenuPath::RecordPanel)->localScale, Vec3(0));
+    EXPECT_FALSE(Shown(std::string(MenuPath::RecordPanel) + "/LevelText"));
+}
+
+}  // namespace
+}  // namespace twinpath
