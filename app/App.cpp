@@ -5,6 +5,8 @@
 #include <memory>
 #include <random>
 
+#include "ads/AdConfig.h"
+#include "ads/AdService.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
@@ -15,7 +17,9 @@
 #include "resources/AssetManifest.h"
 #include "platform/sdl/SdlSystem.h"
 #include "scenes/Scenes.h"
+#include "startup/StartScript.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 #include "state/StoreKeys.h"
 
 namespace twinpath {
@@ -81,13 +85,19 @@ int RunApp(const Options& o) {
         std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n", first.c_str());
         return 2;
     }
-    if (!o.startScene.empty()) {
-        ApplySelectionOptions(o, *store);
-        // The start-up scene sets this flag; a run that skips it still gets
-        // the help picture of its language.
-        const std::string& lang = engine.systemLanguage;
-        AdStatus::LangZhFlag = lang.rfind("zh", 0) == 0 || lang.rfind("Chinese", 0) == 0;
-    }
+    if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
+
+    // The ad service, configured from the data directory; declared after the
+    // engine so that it stops (joining its thread) while the engine lives.
+    const ads::AdConfig adConfig = ads::LoadAdConfig(dataDir, log);
+    ads::AdServiceSettings adSettings;
+    adSettings.loadDelay = adConfig.LoadDelay;
+    adSettings.fillRate = adConfig.FillRate;
+    adSettings.seed = seed;
+    ads::AdService adService(engine, adConfig, adSettings);
+    // A run that skips "Start" still needs the controller for the ad
+    // requests of its scenes; it does not load "Menu" then.
+    if (first != SceneName::Start) StartScript::EnsureController(engine, /*loadsMenu=*/false);
     if (o.demo) log.Write("Demo mode: there is no board to play yet");
 
     const std::string assetDir = AssetDirectory();

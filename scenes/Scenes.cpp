@@ -5,6 +5,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneParts.h"
+#include "scenes/StartScene.h"
 
 namespace twinpath {
 
@@ -14,15 +15,7 @@ void RegisterScenes(Engine& engine) {
     RegisterBoardResources(engine.resources);
     engine.RegisterScene("MainGame", BuildGameScene);
     engine.RegisterScene("MainGameR", BuildGameScene);
-    engine.RegisterScene("Start", [](Engine& e) {
-        AddMainCamera(e);
-        GameObject* canvas = AddCanvas(e);
-        // The start-up picture over the whole portrait layout.
-        GameObject* splash = e.CreateObject("Splash", canvas);
-        auto* rt = splash->AddComponent<RectTransform>();
-        rt->size = canvas->GetComponent<Canvas>()->referenceResolution;
-        splash->AddComponent<Image>()->sprite = e.resources.Load<Sprite>("Start/splash");
-    });
+    engine.RegisterScene("Start", BuildStartScene);
     engine.RegisterScene("Menu", BuildMenuScene);
     engine.RegisterScene("Level", BuildLevelScene);
 }

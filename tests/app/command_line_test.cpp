@@ -90,7 +90,7 @@ TEST_F(GameRunTest, HeadlessRunDumpsEverySection) {
               0);
     std::ifstream in(dump);
     const nlohmann::json j = nlohmann::json::parse(in);
-    EXPECT_EQ(j["scene"], "Start");
+    EXPECT_EQ(j["scene"], "Menu");  // the title hands over after 1.5 s
     EXPECT_EQ(j["frame"], 120);
     EXPECT_NEAR(j["time"].get<double>(), 2.0, 1e-9);
     for (const char* section : {"selection", "play", "objects", "texts", "store", "log"})
