@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/Cells.h"
+#include "board/FaceNames.h"
 #include "board/PairCounter.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
@@ -163,11 +164,11 @@ public:
     Random* Rand = &ownRandom_;
     Log* BoardLog = &ownLog_;
 
-    static const char* const TabMahjongMats[34];
-    static const char* const TabMahjong1Mats[42];
-    static const char* const TabSymbolMats[36];
-    static const char* const TabPlantMats[36];
-    static const char* const TabGemMats[35];
+    static constexpr const auto& TabMahjongMats = twinpath::TabMahjongMats;
+    static constexpr const auto& TabMahjong1Mats = twinpath::TabMahjong1Mats;
+    static constexpr const auto& TabSymbolMats = twinpath::TabSymbolMats;
+    static constexpr const auto& TabPlantMats = twinpath::TabPlantMats;
+    static constexpr const auto& TabGemMats = twinpath::TabGemMats;
 
 private:
     int Match(int sel2Y, int sel2X, int sel1Y, int sel1X);
