@@ -9,14 +9,11 @@
 #include "board/LevelValues.h"
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
 namespace {
-constexpr int kSoundPaired = 2;
-constexpr int kSoundHint = 4;
-constexpr int kSoundReshuffle = 5;
-
 std::string CubeName(const char* prefix, int number, int x, int y) {
     return std::string(prefix) + std::to_string(number) + ":" + std::to_string(x) + ":" + std::to_string(y);
 }
@@ -28,25 +25,23 @@ MakeCube::~MakeCube() = default;
 void MakeCube::Awake() {
     Rand = &engine().random;
     BoardLog = &engine().log;
-    OnMessage("SeledObject", [this](const MessageArg& a) { SeledObject(ArgString(a)); });
-    OnMessage("SetHint", [this](const MessageArg& a) { SetHint(ArgInt(a)); });
-    OnMessage("SetReshuffle", [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
-    OnMessage("SetGameOver", [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
+    OnMessage(Msg::SeledObject, [this](const MessageArg& a) { SeledObject(ArgString(a)); });
+    OnMessage(Msg::SetHint, [this](const MessageArg& a) { SetHint(ArgInt(a)); });
+    OnMessage(Msg::SetReshuffle, [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
+    OnMessage(Msg::SetGameOver, [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
 }
 
 // ---------------------------------------------------------------- start
 
 void MakeCube::Start() {
-    *LocChkTab = MarkGrid{};
     BoardStatics::DefLocTab = BoardStatics::Grid{};
-    AllObjRotateCount = 0;
     const Vec2 screen = engine().screenSize;
     RateWH = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
     Scene& scene = engine().scene();
-    ScriptsManager = scene.Find("Scripts");
-    MastObjects = scene.Find("MastObjects");
-    FrameObjects = scene.Find("FrameObjects");
-    PathMastObj = scene.Find("PathMastObj");
+    ScriptsManager = scene.Find(ObjectPath::Scripts);
+    MastObjects = scene.Find(ObjectPath::MastObjects);
+    FrameObjects = scene.Find(ObjectPath::FrameObjects);
+    PathMastObj = scene.Find(ObjectPath::PathMastObj);
     Cells = CellGrid{};
     ExtraObj = {};
     SelLevel = SelectionState::SelLevel;
@@ -55,7 +50,6 @@ void MakeCube::Start() {
     SelChallenge = SelectionState::SelChallenge;
     SelChallDiff = SelectionState::SelChallDiff;
     SanitizeSelection();
-    StartRunTime = 0.2f;
     PlayStatus::MessTextString = "";
 
     if (SelChallenge < 1) {
@@ -342,7 +336,7 @@ void MakeCube::SetReshuffle(int) {
 }
 
 void MakeCube::RunReshuffleStep() {
-    PlayStatus::PlaySoundIdx = kSoundReshuffle;
+    PlayStatus::PlaySoundIdx = Sound::SD_Reshuffle;
     for (int attempt = 0; attempt < 10; ++attempt) {
         RandomStartup(false);
         FunctionKeyBusyTime = 1.5f;
@@ -458,14 +452,14 @@ void MakeCube::CaleTrackPoint(int y2, int x2, int y1, int x1) {
 void MakeCube::SetHint(int) {
     if (PlayStatus::enPairAmounmt == 0 || FunctionKeyBusyTime > 0 || BusyTime > 0 || ShowHintTime > 0) return;
     FunctionKeyBusyTime = 1.0f;
-    PlayStatus::PlaySoundIdx = kSoundHint;
+    PlayStatus::PlaySoundIdx = Sound::SD_Hint;
     HideMasks();
     DestroyHintMarkers();
     const Quat facing = EulerToQuat(Vec3(0, 180, 0));
     childCubeHint0 = engine().Instantiate(
-        "Genal/MjBoxHint", Vec3(CaleLocPointX(enPairHitX1), CaleLocPointY(enPairHitY1), -0.001f), facing);
+        ResourcePath::MjBoxHint, Vec3(CaleLocPointX(enPairHitX1), CaleLocPointY(enPairHitY1), -0.001f), facing);
     childCubeHint1 = engine().Instantiate(
-        "Genal/MjBoxHint", Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), -0.001f), facing);
+        ResourcePath::MjBoxHint, Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), -0.001f), facing);
     if (childCubeHint0) childCubeHint0->localScale = HintScale;
     if (childCubeHint1) childCubeHint1->localScale = HintScale;
     ShowHintTime = 5.5f;
@@ -530,10 +524,10 @@ bool MakeCube::GetTouchedIndexXY(const std::string& str) {
     // Both fields need at least one character; a name that ends right after
     // a colon holds no cell.
     if (c3 == std::string::npos || c2 + 1 >= str.size() || c3 + 1 >= str.size()) return false;
-    int x = str[c2 + 1] - 48;
-    if (digit(c2 + 2)) x = 10 * x + (str[c2 + 2] - 48);
-    int y = str[c3 + 1] - 48;
-    if (digit(c3 + 2)) y = 10 * y + (str[c3 + 2] - 48);
+    int x = str[c2 + 1] - '0';
+    if (digit(c2 + 2)) x = 10 * x + (str[c2 + 2] - '0');
+    int y = str[c3 + 1] - '0';
+    if (digit(c3 + 2)) y = 10 * y + (str[c3 + 2] - '0');
     TouchLocXR = x;
     TouchLocYR = y;
     return true;
@@ -595,7 +589,7 @@ void MakeCube::SeledObject(const std::string& str) {
                 KeepSelectTime = 0;
                 BusyTime = 0.2f;
                 FunctionKeyBusyTime = 0.6f;
-                PlayStatus::PlaySoundIdx = kSoundPaired;
+                PlayStatus::PlaySoundIdx = Sound::SD_Paired;
                 if (PlayStatus::CardAmount != 0) {
                     StartCheckEnPairAmountTime = 0.01f;
                 } else {
@@ -633,11 +627,11 @@ void MakeCube::DrawLine() {
         points[2] = points[3] = SeledPos1;
     }
     if (!ScriptsManager) return;
-    ScriptsManager->SendMessage("SetLine0", points[0]);
-    ScriptsManager->SendMessage("SetLine1", points[1]);
-    ScriptsManager->SendMessage("SetLine2", points[2]);
-    ScriptsManager->SendMessage("SetLine3", points[3]);
-    ScriptsManager->SendMessage("StartLine", 0.45f);
+    ScriptsManager->SendMessage(Msg::SetLine0, points[0]);
+    ScriptsManager->SendMessage(Msg::SetLine1, points[1]);
+    ScriptsManager->SendMessage(Msg::SetLine2, points[2]);
+    ScriptsManager->SendMessage(Msg::SetLine3, points[3]);
+    ScriptsManager->SendMessage(Msg::StartLine, 0.45f);
 }
 
 void MakeCube::UpdateRotateCube(float dtime) {
@@ -658,7 +652,6 @@ void MakeCube::UpdateRotateCube(float dtime) {
 void MakeCube::SetGameOver(int) {
     HideMasks();
     DestroyHintMarkers();
-    HideMasks();
     BoardStatics::SeledCount = 0;
 }
 
@@ -682,7 +675,7 @@ void MakeCube::CreateCube(int) {
             if (!tile && !wall) continue;
             const Vec3 p(CaleLocPointX(x), CaleLocPointY(y), 0);
             cCells& cell = Cells[x][y];
-            GameObject* cube = engine().Instantiate("Genal/MjboxBase", p, tile ? faceAway : wallTurn);
+            GameObject* cube = engine().Instantiate(ResourcePath::MjboxBase, p, tile ? faceAway : wallTurn);
             cell.Cobj = cube;
             if (cube) {
                 cube->SetName(CubeName(tile ? "MJ:" : "WJ:", number, x, y));
@@ -705,7 +698,7 @@ void MakeCube::CreateCube(int) {
 }
 
 void MakeCube::CreateFrame(int rex, int rey, const Vec3& pos) {
-    const char* path = SelChallenge < 1 ? "Genal/MjboxFrame1" : "Genal/MjboxFrame";
+    const char* path = SelChallenge < 1 ? ResourcePath::MjboxFrame1 : ResourcePath::MjboxFrame;
     GameObject* frame = engine().Instantiate(path, Vec3(pos.x, pos.y, -0.001f), EulerToQuat(Vec3(180, 180, 0)));
     Cells[rex][rey].Fobj = frame;
     if (!frame) return;
@@ -737,8 +730,8 @@ void MakeCube::ChangeCubeMaterial(GameObject* gobj, int rei) {
 
 void MakeCube::CreateMaskCube() {
     const Quat facing = EulerToQuat(Vec3(0, 180, 0));
-    childCubeMask0 = engine().Instantiate("Genal/MjBoxMask", Vec3(0), facing);
-    childCubeMask1 = engine().Instantiate("Genal/MjBoxMask", Vec3(0), facing);
+    childCubeMask0 = engine().Instantiate(ResourcePath::MjBoxMask, Vec3(0), facing);
+    childCubeMask1 = engine().Instantiate(ResourcePath::MjBoxMask, Vec3(0), facing);
     int i = 0;
     for (GameObject* mask : {childCubeMask0, childCubeMask1}) {
         if (mask) {
@@ -756,18 +749,6 @@ void MakeCube::ShowMaskCube0(const Vec3& pos) {
     childCubeMask0->SetActive(true);
 }
 
-void MakeCube::ShowMaskCube1(const Vec3& pos) {
-    if (!childCubeMask1) return;
-    childCubeMask1->SetPosition(Vec3(pos.x, pos.y, -0.001f));
-    childCubeMask1->SetActive(true);
-}
-
-void MakeCube::HideMaskCube0(int) {
-    if (childCubeMask0) childCubeMask0->SetActive(false);
-}
-void MakeCube::HideMaskCube1(int) {
-    if (childCubeMask1) childCubeMask1->SetActive(false);
-}
 
 // ---------------------------------------------------------------- path and popup hooks
 

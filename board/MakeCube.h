@@ -78,9 +78,6 @@ public:
     void ChangeCubeMaterial(GameObject* gobj, int rei);
     void CreateMaskCube();
     void ShowMaskCube0(const Vec3& pos);
-    void ShowMaskCube1(const Vec3& pos);
-    void HideMaskCube0(int rei);
-    void HideMaskCube1(int rei);
     std::string MaterialPath(int face) const;
 
     // ---- hooks the bonus popups and path animations fill in ----
@@ -106,8 +103,6 @@ public:
     GameObject* childCubeHint0 = nullptr;
     GameObject* childCubeHint1 = nullptr;
     std::unique_ptr<MarkGrid> LocChkTab = std::make_unique<MarkGrid>();
-    float AllObjRotateTime = 0.0f;
-    int AllObjRotateCount = 0;
     Vec3 MastStep{0};
     Vec3 MastScale{0};
     Vec3 HintScale{0};
@@ -143,7 +138,6 @@ public:
     int SelChallenge = 0;
     bool SelModern = false;
     int SelChallDiff = 0;
-    float StartRunTime = 0.0f;
     int CardDefAmount = 0;
     int MaxCardStyle = 0;
     std::array<int, 60> TabDefInit{};
