@@ -38,7 +38,6 @@ struct eXtraObj {
 // One size for the cell grid and the layout grid the board statics keep.
 constexpr int GridSize = BoardStatics::GridSize;
 using CellGrid = std::array<std::array<cCells, GridSize>, GridSize>;  // [x][y]
-using MarkGrid = std::array<std::array<int, GridSize>, GridSize>;     // [x][y]
 
 inline bool IsTileIdx(int idx) { return idx >= 1 && idx <= 999; }
 inline bool IsFreeIdx(int idx) { return idx <= 0; }
