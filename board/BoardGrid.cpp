@@ -92,8 +92,8 @@ void BoardGrid::Deal(Random& rand) {
 }
 
 void BoardGrid::FillDealBuffer(DealBuffer& buffer, int amount, int faces, Random& rand) {
-    faces = std::clamp(faces, 0, 50);
-    std::array<int, 50> order{};
+    faces = std::clamp(faces, 0, MaxFaces);
+    std::array<int, MaxFaces> order{};
     for (int i = 0; i < faces; ++i) order[i] = i;
     for (int i = 0; i < 200; ++i) {
         const int a = rand.Range(faces);

@@ -44,6 +44,7 @@ struct NoSearchMarks {
 class BoardGrid {
 public:
     static constexpr int DealBufferSize = 500;
+    static constexpr int MaxFaces = 50;  // faces a deal can hand out
     using DealBuffer = std::array<int, DealBufferSize>;
 
     CellGrid cells{};

@@ -194,7 +194,7 @@ float MakeCube::CaleRunMaxTime(int rel) const {
 // ---------------------------------------------------------------- dealing
 
 void MakeCube::RandomInitval() {
-    for (int i = 0; i < std::clamp(MaxCardStyle, 0, 50); ++i) TabDefInit[i] = i;
+    for (int i = 0; i < std::clamp(MaxCardStyle, 0, BoardGrid::MaxFaces); ++i) TabDefInit[i] = i;
     BoardGrid::FillDealBuffer(TabDefBuf, CardDefAmount, MaxCardStyle, *Rand);
     PlayStatus::CardAmount = CardDefAmount;
 }
