@@ -46,10 +46,4 @@ void AddThemeArt(Catalog& c);     // play screen themes, bonus popups, game-over
 void AddMenuArt(Catalog& c);      // start, menu, help and level picker pictures
 void AddSounds(Catalog& c);
 
-// The material names of the tile styles, face order.
-std::vector<std::string> MahjongMaterialNames();   // 42: the 34 of style 0, then flowers and seasons
-std::vector<std::string> GemMaterialNames();       // 35
-std::vector<std::string> SymbolMaterialNames();    // 36
-std::vector<std::string> PlantMaterialNames();     // 36
-
 }  // namespace twinpath::artgen

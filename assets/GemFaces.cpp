@@ -7,6 +7,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
+#include "board/FaceNames.h"
 #include "assets/TileArt.h"
 
 namespace twinpath::artgen {
@@ -150,10 +151,10 @@ void DrawGem(Canvas& cv, int colour, int cut) {
 }  // namespace
 
 void AddGemFaces(Catalog& c) {
-    for (const std::string& name : GemMaterialNames()) {
+    for (const std::string name : TabGemMats) {
         const int colour = std::stoi(name.substr(3, 2));
         const int cut = std::stoi(name.substr(6, 2));
-        c.Picture("Cells/Gem/" + name, [colour, cut] {
+        c.Picture(FaceFolder::Gem + name, [colour, cut] {
             Image face = FaceGround();
             Canvas cv = FaceCanvas(face);
             cv.Translate(50, 62);

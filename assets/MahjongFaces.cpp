@@ -13,6 +13,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
+#include "board/FaceNames.h"
 #include "assets/Text.h"
 #include "assets/TileArt.h"
 
@@ -275,7 +276,7 @@ std::function<void(Image&)> Bonus(char32_t cp, int number, Color label, Color to
 }
 
 void Add(Catalog& c, const std::string& name, std::function<void(Canvas&)> draw) {
-    c.Picture("Cells/Mahjong/" + name, [draw] {
+    c.Picture(FaceFolder::Mahjong + name, [draw] {
         Image face = FaceGround();
         Canvas cv = FaceCanvas(face);
         draw(cv);
@@ -284,7 +285,7 @@ void Add(Catalog& c, const std::string& name, std::function<void(Canvas&)> draw)
 }
 
 void AddGlyph(Catalog& c, const std::string& name, std::function<void(Image&)> draw) {
-    c.Picture("Cells/Mahjong/" + name, [draw] {
+    c.Picture(FaceFolder::Mahjong + name, [draw] {
         Image face = FaceGround();
         draw(face);
         return face;
@@ -303,7 +304,7 @@ void OneBamboo(Image& face) {
 }  // namespace
 
 void AddMahjongFaces(Catalog& c) {
-    const std::vector<std::string> names = MahjongMaterialNames();
+    const auto& names = TabMahjong1Mats;
     for (int n = 1; n <= 9; ++n) AddGlyph(c, names[n - 1], Characters(n));
     for (int n = 1; n <= 9; ++n) Add(c, names[8 + n], Circles(n));
     AddGlyph(c, names[18], OneBamboo);

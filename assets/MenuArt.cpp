@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
+#include "board/FaceNames.h"
 #include "assets/TileArt.h"
 #include "assets/UiKit.h"
 
@@ -14,6 +15,9 @@ namespace twinpath::artgen {
 namespace {
 
 constexpr int kScreenW = 1080;
+// Mahjong faces of the pictures.
+constexpr int kOneCircle = 9;
+constexpr int kFirstFlower = 34;
 constexpr int kScreenH = 1920;
 
 const Color kJade = Rgb(0x11695a);
@@ -84,7 +88,7 @@ Image Ground(Color top, Color bottom) {
 void DrawLogo(Image& img, Vec c) {
     // Two matching tiles joined under the name by a path with two turns.
     Canvas cv(img);
-    const Image tile = TilePicture("Cells/Mahjong/mjpng_c1", 136);
+    const Image tile = TilePicture(FaceMaterialPath(0, kOneCircle), 136);
     const Vec left{c.x - 330, c.y + 150}, right{c.x + 330, c.y + 150};
     const float bottom = left.y + tile.height() / 2.0f + 36;
     const Shape path = Polyline({{left.x, left.y + 40}, {left.x, bottom}, {right.x, bottom}, {right.x, right.y + 40}}, 14);
@@ -133,12 +137,12 @@ Image RoundButton(Icon icon, Color face, Color dark) {
 }
 
 Image StyleCard(int style) {
-    static const char* const faces[5] = {"Cells/Mahjong/mjpng_c1", "Cells/Mahjong/mjpng_f1", "Cells/Gem/gm_01_00",
-                                         "Cells/SymBol/symbol_1", "Cells/Plant/plant_mat_01"};
+    // Each style's first face; the mahjong styles show one circle and the first flower.
+    static const int faces[5] = {kOneCircle, kFirstFlower, 0, 0, 0};
     static const char* const names[5] = {"Mahjong", "Flowers", "Gems", "Symbols", "Plants"};
     Image img(200, 250);
     DrawPanel(img, {8, 8, 192, 242}, 26, WithAlpha(kJadeDeep, 0.85f), WithAlpha(kGold, 0.8f), 4);
-    const Image tile = TilePicture(faces[style], 120);
+    const Image tile = TilePicture(FaceMaterialPath(style, faces[style]), 120);
     img.Composite(tile, (200 - tile.width()) / 2, 22);
     DrawLabel(img, names[style], {100, 212}, 34, kInk, 176, Font::Sans);
     return img;
@@ -243,8 +247,10 @@ void HelpDiagram(Image& img, Vec origin) {
     const int tw = 86;
     const float stepX = 96, stepY = 116;
     auto at = [&](int col, int row) { return Vec{origin.x + col * stepX, origin.y + row * stepY}; };
-    const char* faces[2][5] = {{"Cells/Mahjong/mjpng_c3", "Cells/Mahjong/mjpng_t5", "Cells/Mahjong/mjpng_cc", "", "Cells/Mahjong/mjpng_w7"},
-                               {"Cells/Mahjong/mjpng_cc", "Cells/Mahjong/mjpng_w2", "Cells/Mahjong/mjpng_ss", "", "Cells/Mahjong/mjpng_c9"}};
+    // Mahjong faces by index (-1 an empty cell): three circles, five bamboos,
+    // red dragon, seven characters; red dragon, two characters, south wind,
+    // nine circles.
+    const int faces[2][5] = {{11, 22, 31, -1, 6}, {31, 1, 28, -1, 17}};
     const Vec a = at(0, 1), b = at(2, 0);
     const float pathY = at(0, 2).y + 4;
     // The pair is the red dragons at (0, 1) and (2, 0): down from the first,
@@ -253,8 +259,8 @@ void HelpDiagram(Image& img, Vec origin) {
     const Shape line = Polyline({p0, p1, p2, p3, p4}, 10);
     for (int row = 0; row < 2; ++row)
         for (int col = 0; col < 5; ++col) {
-            if (!faces[row][col][0]) continue;
-            const Image t = TilePicture(faces[row][col], tw);
+            if (faces[row][col] < 0) continue;
+            const Image t = TilePicture(FaceMaterialPath(0, faces[row][col]), tw);
             const Vec c = at(col, row);
             const bool pair = (row == 1 && col == 0) || (row == 0 && col == 2);
             if (pair) {

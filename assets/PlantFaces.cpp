@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
+#include "board/FaceNames.h"
 #include "assets/TileArt.h"
 
 namespace twinpath::artgen {
@@ -559,9 +560,8 @@ const std::function<void(Canvas&)> kPlants[36] = {
 }  // namespace
 
 void AddPlantFaces(Catalog& c) {
-    const std::vector<std::string> names = PlantMaterialNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        c.Picture("Cells/Plant/" + names[i], [i] {
+    for (std::size_t i = 0; i < std::size(TabPlantMats); ++i)
+        c.Picture(std::string(FaceFolder::Plant) + TabPlantMats[i], [i] {
             Image face = FaceGround();
             Canvas cv = FaceCanvas(face);
             kPlants[i](cv);

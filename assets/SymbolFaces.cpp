@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
+#include "board/FaceNames.h"
 #include "assets/Text.h"
 #include "assets/TileArt.h"
 
@@ -117,9 +118,8 @@ Image SymbolFace(const SymbolDef& def) {
 }  // namespace
 
 void AddSymbolFaces(Catalog& c) {
-    const std::vector<std::string> names = SymbolMaterialNames();
-    for (std::size_t i = 0; i < names.size(); ++i)
-        c.Picture("Cells/SymBol/" + names[i], [i] { return SymbolFace(kSymbols[i]); });
+    for (std::size_t i = 0; i < std::size(TabSymbolMats); ++i)
+        c.Picture(std::string(FaceFolder::SymBol) + TabSymbolMats[i], [i] { return SymbolFace(kSymbols[i]); });
 }
 
 }  // namespace twinpath::artgen

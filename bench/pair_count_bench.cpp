@@ -9,12 +9,14 @@
 
 #include "board/MakeCube.h"
 #include "state/CrossSceneState.h"
+#include "tests/support/ReferenceWalks.h"
 
 namespace twinpath {
 namespace {
 
 struct LargestBoard {
     MakeCube cube;
+    ReferenceWalks walks;
     std::vector<std::array<int, 4>> sameFacePairs;  // x1, y1, x2, y2
 
     explicit LargestBoard(int clearedPercent) {
@@ -65,8 +67,9 @@ struct LargestBoard {
 
 void PairCountWalks(benchmark::State& state) {
     LargestBoard board(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(board.cube.CheckEnPairAmountReference());
-    state.counters["pairs"] = board.cube.CheckEnPairAmountReference();
+    const BoardGrid& grid = board.cube.Grid();
+    for (auto _ : state) benchmark::DoNotOptimize(board.walks.CheckEnPairAmountReference(grid));
+    state.counters["pairs"] = board.walks.CheckEnPairAmountReference(grid).count;
 }
 
 void PairCountGame(benchmark::State& state) {
@@ -78,10 +81,11 @@ void PairCountGame(benchmark::State& state) {
 // One connection test, averaged over every same-face pair of the board.
 void ConnectionWalks(benchmark::State& state) {
     LargestBoard board(static_cast<int>(state.range(0)));
+    const BoardGrid& grid = board.cube.Grid();
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& p = board.sameFacePairs[i++ % board.sameFacePairs.size()];
-        benchmark::DoNotOptimize(board.cube.CaleMatchReference(p[3], p[2], p[1], p[0]));
+        benchmark::DoNotOptimize(board.walks.CaleMatchReference(grid, p[3], p[2], p[1], p[0]));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "engine/Math.h"
+#include "state/CrossSceneState.h"
 
 namespace twinpath {
 
@@ -21,8 +22,6 @@ struct cCells {
     float Dist = 0.0f;           // OrgPos to NewPos, sets the settle speed
     int Type = 0;                // face; -1 for a wall
     int Idx = 0;
-    float time = 0.0f;
-    int Active = 0;
     float RotTime = 0.0f;  // seconds left of a flip
 };
 
@@ -36,9 +35,9 @@ struct eXtraObj {
     int Stat = 0;
 };
 
-constexpr int GridSize = 50;
+// One size for the cell grid and the layout grid the board statics keep.
+constexpr int GridSize = BoardStatics::GridSize;
 using CellGrid = std::array<std::array<cCells, GridSize>, GridSize>;  // [x][y]
-using MarkGrid = std::array<std::array<int, GridSize>, GridSize>;     // [x][y]
 
 inline bool IsTileIdx(int idx) { return idx >= 1 && idx <= 999; }
 inline bool IsFreeIdx(int idx) { return idx <= 0; }

@@ -1,60 +1,17 @@
 #include "board/MakeCube.h"
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
+#include <optional>
 #include <sstream>
-#include <vector>
 
+#include "board/BoardObjects.h"
 #include "board/LevelValues.h"
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
-
-namespace {
-constexpr int kSoundPaired = 2;
-constexpr int kSoundHint = 4;
-constexpr int kSoundReshuffle = 5;
-
-std::string CubeName(const char* prefix, int number, int x, int y) {
-    return std::string(prefix) + std::to_string(number) + ":" + std::to_string(x) + ":" + std::to_string(y);
-}
-}  // namespace
-
-const char* const MakeCube::TabMahjongMats[34] = {
-    "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
-    "mjpng_c1", "mjpng_c2", "mjpng_c3", "mjpng_c4", "mjpng_c5", "mjpng_c6", "mjpng_c7", "mjpng_c8", "mjpng_c9",
-    "mjpng_t1", "mjpng_t2", "mjpng_t3", "mjpng_t4", "mjpng_t5", "mjpng_t6", "mjpng_t7", "mjpng_t8", "mjpng_t9",
-    "mjpng_ee", "mjpng_ss", "mjpng_ww", "mjpng_nn", "mjpng_cc", "mjpng_ff", "mjpng_bb"};
-
-const char* const MakeCube::TabMahjong1Mats[42] = {
-    "mjpng_w1", "mjpng_w2", "mjpng_w3", "mjpng_w4", "mjpng_w5", "mjpng_w6", "mjpng_w7", "mjpng_w8", "mjpng_w9",
-    "mjpng_c1", "mjpng_c2", "mjpng_c3", "mjpng_c4", "mjpng_c5", "mjpng_c6", "mjpng_c7", "mjpng_c8", "mjpng_c9",
-    "mjpng_t1", "mjpng_t2", "mjpng_t3", "mjpng_t4", "mjpng_t5", "mjpng_t6", "mjpng_t7", "mjpng_t8", "mjpng_t9",
-    "mjpng_ee", "mjpng_ss", "mjpng_ww", "mjpng_nn", "mjpng_cc", "mjpng_ff", "mjpng_bb", "mjpng_f1", "mjpng_f2",
-    "mjpng_f3", "mjpng_f4", "mjpng_s1", "mjpng_s2", "mjpng_s3", "mjpng_s4"};
-
-const char* const MakeCube::TabSymbolMats[36] = {
-    "symbol_1",  "symbol_2",  "symbol_3",  "symbol_4",  "symbol_5",  "symbol_6",  "symbol_7",  "symbol_8",
-    "symbol_9",  "symbol_10", "symbol_11", "symbol_12", "symbol_13", "symbol_14", "symbol_15", "symbol_16",
-    "symbol_17", "symbol_18", "symbol_19", "symbol_20", "symbol_21", "symbol_22", "symbol_23", "symbol_24",
-    "symbol_25", "symbol_26", "symbol_27", "symbol_28", "symbol_29", "symbol_30", "symbol_31", "symbol_32",
-    "symbol_33", "symbol_34", "symbol_35", "symbol_36"};
-
-const char* const MakeCube::TabPlantMats[36] = {
-    "plant_mat_01", "plant_mat_02", "plant_mat_03", "plant_mat_04", "plant_mat_05", "plant_mat_06",
-    "plant_mat_07", "plant_mat_08", "plant_mat_09", "plant_mat_10", "plant_mat_11", "plant_mat_12",
-    "plant_mat_13", "plant_mat_14", "plant_mat_15", "plant_mat_16", "plant_mat_17", "plant_mat_18",
-    "plant_mat_19", "plant_mat_20", "plant_mat_21", "plant_mat_22", "plant_mat_23", "plant_mat_24",
-    "plant_mat_25", "plant_mat_26", "plant_mat_27", "plant_mat_28", "plant_mat_29", "plant_mat_30",
-    "plant_mat_31", "plant_mat_32", "plant_mat_33", "plant_mat_34", "plant_mat_35", "plant_mat_36"};
-
-const char* const MakeCube::TabGemMats[35] = {
-    "gm_01_00", "gm_01_02", "gm_02_01", "gm_02_03", "gm_03_01", "gm_03_03", "gm_04_00", "gm_04_02", "gm_05_00",
-    "gm_05_02", "gm_06_03", "gm_07_01", "gm_07_03", "gm_08_00", "gm_08_01", "gm_08_02", "gm_09_00", "gm_09_02",
-    "gm_10_03", "gm_11_01", "gm_11_03", "gm_12_00", "gm_12_01", "gm_12_02", "gm_13_00", "gm_13_02", "gm_14_03",
-    "gm_15_01", "gm_15_03", "gm_16_00", "gm_16_01", "gm_16_02", "gm_17_00", "gm_17_02", "gm_17_03"};
 
 MakeCube::MakeCube() = default;
 MakeCube::~MakeCube() = default;
@@ -62,25 +19,23 @@ MakeCube::~MakeCube() = default;
 void MakeCube::Awake() {
     Rand = &engine().random;
     BoardLog = &engine().log;
-    OnMessage("SeledObject", [this](const MessageArg& a) { SeledObject(ArgString(a)); });
-    OnMessage("SetHint", [this](const MessageArg& a) { SetHint(ArgInt(a)); });
-    OnMessage("SetReshuffle", [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
-    OnMessage("SetGameOver", [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
+    OnMessage(Msg::SeledObject, [this](const MessageArg& a) { SeledObject(ArgString(a)); });
+    OnMessage(Msg::SetHint, [this](const MessageArg& a) { SetHint(ArgInt(a)); });
+    OnMessage(Msg::SetReshuffle, [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
+    OnMessage(Msg::SetGameOver, [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
 }
 
 // ---------------------------------------------------------------- start
 
 void MakeCube::Start() {
-    *LocChkTab = MarkGrid{};
     BoardStatics::DefLocTab = BoardStatics::Grid{};
-    AllObjRotateCount = 0;
     const Vec2 screen = engine().screenSize;
     RateWH = screen.y > 0 ? static_cast<float>(screen.x) / static_cast<float>(screen.y) : 1.0f;
     Scene& scene = engine().scene();
-    ScriptsManager = scene.Find("Scripts");
-    MastObjects = scene.Find("MastObjects");
-    FrameObjects = scene.Find("FrameObjects");
-    PathMastObj = scene.Find("PathMastObj");
+    ScriptsManager = scene.Find(ObjectPath::Scripts);
+    MastObjects = scene.Find(ObjectPath::MastObjects);
+    FrameObjects = scene.Find(ObjectPath::FrameObjects);
+    PathMastObj = scene.Find(ObjectPath::PathMastObj);
     Cells = CellGrid{};
     ExtraObj = {};
     SelLevel = SelectionState::SelLevel;
@@ -89,7 +44,6 @@ void MakeCube::Start() {
     SelChallenge = SelectionState::SelChallenge;
     SelChallDiff = SelectionState::SelChallDiff;
     SanitizeSelection();
-    StartRunTime = 0.2f;
     PlayStatus::MessTextString = "";
 
     if (SelChallenge < 1) {
@@ -162,6 +116,13 @@ float MakeCube::CaleLocPointY(int rey) const {
 
 BoardExtents MakeCube::Extents() const { return {BoardStatics::DefMaxX, BoardStatics::DefMaxY, ExtDefMaxY}; }
 
+BoardGrid& MakeCube::Grid() {
+    // The extents live in the board statics and ExtDefMaxY, where the level
+    // values, the dump and the play screen find them.
+    boardGrid->extents = Extents();
+    return *boardGrid;
+}
+
 // ---------------------------------------------------------------- level values
 
 void MakeCube::SetLevelNormalVal(int) {
@@ -233,60 +194,16 @@ float MakeCube::CaleRunMaxTime(int rel) const {
 // ---------------------------------------------------------------- dealing
 
 void MakeCube::RandomInitval() {
-    const int faces = std::clamp(MaxCardStyle, 0, 50);
-    std::array<int, 50> order{};
-    for (int i = 0; i < faces; ++i) order[i] = TabDefInit[i] = i;
-    for (int i = 0; i < 200; ++i) {
-        const int a = Rand->Range(faces);
-        const int b = Rand->Range(faces);
-        std::swap(order[a], order[b]);
-    }
-    const int amount = std::clamp(CardDefAmount, 0, TabDefBufSize);
-    int k = 0;
-    for (int pass = 0; pass < 20 && k < amount && faces > 0; ++pass) {
-        for (int i = 0; i < faces && k < amount; ++i) {
-            TabDefBuf[k] = order[i];
-            if (k + 1 < TabDefBufSize) TabDefBuf[k + 1] = order[i];
-            k += 2;
-        }
-    }
-    for (int i = 0; i < 1000; ++i) {
-        const int a = Rand->Range(amount);
-        const int b = Rand->Range(amount);
-        std::swap(TabDefBuf[a], TabDefBuf[b]);
-    }
+    for (int i = 0; i < std::clamp(MaxCardStyle, 0, BoardGrid::MaxFaces); ++i) TabDefInit[i] = i;
+    BoardGrid::FillDealBuffer(TabDefBuf, CardDefAmount, MaxCardStyle, *Rand);
     PlayStatus::CardAmount = CardDefAmount;
 }
 
 void MakeCube::RandomStartup(bool flag) {
     ++DealsRun;
-    const int maxX = BoardStatics::DefMaxX;
-    struct Entry {
-        int Idx, Type;
-        GameObject* Cobj;
-    };
-    std::vector<Entry> lists;
-    lists.reserve(1000);
+    Grid().Deal(*Rand);
     for (int y = 0; y < ExtDefMaxY; ++y)
-        for (int x = 0; x < maxX; ++x)
-            if (IsTileIdx(Cells[x][y].Idx)) lists.push_back({Cells[x][y].Idx, Cells[x][y].Type, Cells[x][y].Cobj});
-    const int n = static_cast<int>(lists.size());
-    for (int i = 0; i < 500; ++i) {
-        const int a = Rand->Range(n);
-        const int b = Rand->Range(n);
-        if (n > 0) std::swap(lists[a], lists[b]);
-    }
-    int k = 0;
-    for (int y = 0; y < ExtDefMaxY; ++y)
-        for (int x = 0; x < maxX; ++x)
-            if (IsTileIdx(Cells[x][y].Idx)) {
-                Cells[x][y].Idx = lists[k].Idx;
-                Cells[x][y].Type = lists[k].Type;
-                Cells[x][y].Cobj = lists[k].Cobj;
-                ++k;
-            }
-    for (int y = 0; y < ExtDefMaxY; ++y)
-        for (int x = 0; x < maxX; ++x) {
+        for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
             cCells& cell = Cells[x][y];
             if (cell.Idx < 1) continue;
             cell.NewPos = Vec3(CaleLocPointX(x), CaleLocPointY(y), 0);
@@ -295,7 +212,7 @@ void MakeCube::RandomStartup(bool flag) {
             cell.OrgPos = cube->position();
             cell.Dist = glm::distance(cell.OrgPos, cell.NewPos);
             const bool tileName = !cube->name().empty() && cube->name()[0] == 'M';
-            if (tileName) cube->SetName(CubeName("MJ:", cell.Idx, x, y));
+            if (tileName) cube->SetName(CubeName(CubePrefix::Tile, cell.Idx, x, y));
             cube->SetEulerAngles(y < BoardStatics::DefMaxY && tileName ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
         }
     if (!flag) {
@@ -323,47 +240,22 @@ void MakeCube::MoveRandom(float dtime) {
             cell.OrgPos = cell.NewPos;
             if (MoveTime <= 0) {
                 cube->SetPosition(cell.NewPos);
-                cube->SetName(CubeName("MI:", cell.Idx, x, y));
+                cube->SetName(CubeName(CubePrefix::Settled, cell.Idx, x, y));
             }
         }
 }
 
 int MakeCube::CheckEnPairAmount() {
     ++PairCountsRun;
-    const PairCount r = pairCounter_.Count(Cells, Extents());
+    const PairCount r = Grid().CountPairs();
     BoardStatics::enPairAmounmt = r.count;
     enPairHitX1 = r.x1, enPairHitY1 = r.y1, enPairHitX2 = r.x2, enPairHitY2 = r.y2;
     if (r.count > 0) enPairSel1 = r.sel1, enPairSel2 = r.sel2;
     return r.count;
 }
 
-int MakeCube::CheckEnPairAmountReference() {
-    BoardStatics::enPairAmounmt = 0;
-    enPairHitX1 = enPairHitY1 = enPairHitX2 = enPairHitY2 = -1;
-    std::array<std::array<bool, GridSize>, GridSize> marked{};
-    const int maxX = BoardStatics::DefMaxX, maxY = BoardStatics::DefMaxY;
-    for (int ay = 0; ay < maxY; ++ay)
-        for (int ax = 0; ax < maxX; ++ax) {
-            if (!IsTileIdx(Cells[ax][ay].Idx)) continue;
-            // Every cell after A in the same scan order and range.
-            for (int by = ay; by < maxY; ++by)
-                for (int bx = by == ay ? ax + 1 : 0; bx < maxX; ++bx) {
-                    if (Cells[bx][by].Idx < 1 || marked[ax][ay] || marked[bx][by]) continue;
-                    if (Cells[bx][by].Type != Cells[ax][ay].Type) continue;
-                    if (CaleMatchReference(by, bx, ay, ax) < 1) continue;
-                    marked[ax][ay] = marked[bx][by] = true;
-                    if (++BoardStatics::enPairAmounmt == 1) {
-                        enPairSel1 = Cells[ax][ay].Type;
-                        enPairHitX1 = ax, enPairHitY1 = ay, enPairHitX2 = bx, enPairHitY2 = by;
-                        enPairSel2 = Cells[bx][by].Type;
-                    }
-                }
-        }
-    return BoardStatics::enPairAmounmt;
-}
-
 void MakeCube::SetReshuffle(int) {
-    if (BusyTime > 0 || FunctionKeyBusyTime > 0) return;
+    if (!ReshuffleAccepted({PlayStatus::enPairAmounmt, FunctionKeyBusyTime, BusyTime, ShowHintTime})) return;
     HideMasks();
     FunctionKeyBusyTime = 2.3f;
     RepTime = 0.5f;
@@ -376,7 +268,7 @@ void MakeCube::SetReshuffle(int) {
 }
 
 void MakeCube::RunReshuffleStep() {
-    PlayStatus::PlaySoundIdx = kSoundReshuffle;
+    PlayStatus::PlaySoundIdx = Sound::SD_Reshuffle;
     for (int attempt = 0; attempt < 10; ++attempt) {
         RandomStartup(false);
         FunctionKeyBusyTime = 1.5f;
@@ -387,100 +279,15 @@ void MakeCube::RunReshuffleStep() {
 
 // ---------------------------------------------------------------- connection rule
 
-void MakeCube::ClearLocChkTab(int flag) {
-    if (!markSearch_) return;
-    int keep;
-    switch (flag) {
-        case 1: keep = 0; break;
-        case 2: keep = 0xF; break;
-        case 3: keep = 0xFF; break;
-        default: return;
-    }
-    MarkGrid& marks = *LocChkTab;
-    for (int x = 0; x < 49; ++x)
-        for (int y = 0; y < 49; ++y) marks[x][y] &= keep;
-}
-
-namespace {
-struct Direction {
-    int dx, dy, firstMark, secondMark;
-};
-// Right, left, up, down: the order every walk tries.
-constexpr Direction kDirections[4] = {{1, 0, 1, 16}, {-1, 0, 2, 32}, {0, 1, 3, 48}, {0, -1, 4, 64}};
-}  // namespace
-
 int MakeCube::CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X) {
-    markSearch_ = false;
-    return Match(sel2Y, sel2X, sel1Y, sel1X);
+    const Connection c = Grid().Connect(sel1X, sel1Y, sel2X, sel2Y);
+    ApplyConnection(c);
+    return c.result;
 }
 
-int MakeCube::CaleMatchReference(int sel2Y, int sel2X, int sel1Y, int sel1X) {
-    markSearch_ = true;
-    const int result = Match(sel2Y, sel2X, sel1Y, sel1X);
-    markSearch_ = false;
-    return result;
-}
-
-int MakeCube::Match(int sel2Y, int sel2X, int sel1Y, int sel1X) {
+void MakeCube::ApplyConnection(const Connection& c) {
     TrackPosCount = 0;
-    if (std::abs(sel2Y - sel1Y) + std::abs(sel2X - sel1X) == 1) return 2;
-    MarkGrid& marks = *LocChkTab;
-    for (const Direction& d : kDirections) {
-        ClearLocChkTab(1);
-        for (int x = sel1X + d.dx, y = sel1Y + d.dy;
-             x >= 0 && x <= BoardStatics::DefMaxX && y >= 0 && y < ExtDefMaxY && IsFreeIdx(Cells[x][y].Idx);
-             x += d.dx, y += d.dy) {
-            if (markSearch_) marks[x][y] = d.firstMark;
-            if (CheckCard2Line(sel2Y, sel2X, y, x)) return 1;
-        }
-    }
-    return 0;
-}
-
-bool MakeCube::CheckCard2Line(int sel2Y, int sel2X, int y1, int x1) {
-    MarkGrid& marks = *LocChkTab;
-    for (const Direction& d : kDirections) {
-        ClearLocChkTab(2);
-        for (int x = sel2X + d.dx, y = sel2Y + d.dy;
-             x >= 0 && x <= BoardStatics::DefMaxX && y >= 0 && y < ExtDefMaxY && IsFreeIdx(Cells[x][y].Idx);
-             x += d.dx, y += d.dy) {
-            if (markSearch_) marks[x][y] |= d.secondMark;
-            if (d.dx != 0) {
-                if (x == x1 && CheckSamedLineX(sel2Y, x1, y1, x1)) return true;
-            } else {
-                if (y == y1 && CheckSamedLineY(y1, sel2X, y1, x1)) return true;
-            }
-        }
-    }
-    return false;
-}
-
-bool MakeCube::CheckSamedLineX(int y2, int x2, int y1, int x1) {
-    ClearLocChkTab(3);
-    MarkGrid& marks = *LocChkTab;
-    const int mark = y1 >= y2 ? 512 : 256;
-    const int step = y2 >= y1 ? 1 : -1;
-    for (int y = y1;; y += step) {
-        if (!IsFreeIdx(Cells[x1][y].Idx)) return false;
-        if (markSearch_) marks[x1][y] |= mark;
-        if (y == y2) break;
-    }
-    CaleTrackPoint(y2, x2, y1, x1);
-    return true;
-}
-
-bool MakeCube::CheckSamedLineY(int y2, int x2, int y1, int x1) {
-    ClearLocChkTab(3);
-    MarkGrid& marks = *LocChkTab;
-    const int mark = x1 >= x2 ? 1024 : 768;
-    const int step = x2 >= x1 ? 1 : -1;
-    for (int x = x1;; x += step) {
-        if (!IsFreeIdx(Cells[x][y1].Idx)) return false;
-        if (markSearch_) marks[x][y1] |= mark;
-        if (x == x2) break;
-    }
-    CaleTrackPoint(y2, x2, y1, x1);
-    return true;
+    if (c.result == 1) CaleTrackPoint(c.cornerY1, c.cornerX1, c.cornerY0, c.cornerX0);
 }
 
 void MakeCube::CaleTrackPoint(int y2, int x2, int y1, int x1) {
@@ -490,18 +297,15 @@ void MakeCube::CaleTrackPoint(int y2, int x2, int y1, int x1) {
 }
 
 void MakeCube::SetHint(int) {
-    if (PlayStatus::enPairAmounmt == 0 || FunctionKeyBusyTime > 0 || BusyTime > 0 || ShowHintTime > 0) return;
+    if (!HintAccepted({PlayStatus::enPairAmounmt, FunctionKeyBusyTime, BusyTime, ShowHintTime})) return;
     FunctionKeyBusyTime = 1.0f;
-    PlayStatus::PlaySoundIdx = kSoundHint;
+    PlayStatus::PlaySoundIdx = Sound::SD_Hint;
     HideMasks();
     DestroyHintMarkers();
-    const Quat facing = EulerToQuat(Vec3(0, 180, 0));
-    childCubeHint0 = engine().Instantiate(
-        "Genal/MjBoxHint", Vec3(CaleLocPointX(enPairHitX1), CaleLocPointY(enPairHitY1), -0.001f), facing);
-    childCubeHint1 = engine().Instantiate(
-        "Genal/MjBoxHint", Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), -0.001f), facing);
-    if (childCubeHint0) childCubeHint0->localScale = HintScale;
-    if (childCubeHint1) childCubeHint1->localScale = HintScale;
+    childCubeHint0 = CreateMarker(engine(), ResourcePath::MjBoxHint,
+                                  Vec3(CaleLocPointX(enPairHitX1), CaleLocPointY(enPairHitY1), MarkerDepth), HintScale);
+    childCubeHint1 = CreateMarker(engine(), ResourcePath::MjBoxHint,
+                                  Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), MarkerDepth), HintScale);
     ShowHintTime = 5.5f;
     BusyTime = 0.35f;
     BoardStatics::SeledCount = 0;
@@ -511,14 +315,13 @@ void MakeCube::SetHint(int) {
 }
 
 void MakeCube::DestroyHintMarkers() {
-    if (childCubeHint0) engine().Destroy(childCubeHint0);
-    if (childCubeHint1) engine().Destroy(childCubeHint1);
-    childCubeHint0 = childCubeHint1 = nullptr;
+    DestroyMarker(engine(), childCubeHint0);
+    DestroyMarker(engine(), childCubeHint1);
 }
 
 void MakeCube::HideMasks() {
-    if (childCubeMask0) childCubeMask0->SetActive(false);
-    if (childCubeMask1) childCubeMask1->SetActive(false);
+    HideMarker(childCubeMask0);
+    HideMarker(childCubeMask1);
 }
 
 // ---------------------------------------------------------------- selection cycle
@@ -557,103 +360,100 @@ void MakeCube::StepFrame(float dt) {
 }
 
 bool MakeCube::GetTouchedIndexXY(const std::string& str) {
-    const auto c1 = str.find(':');
-    const auto c2 = c1 == std::string::npos ? c1 : str.find(':', c1 + 1);
-    const auto c3 = c2 == std::string::npos ? c2 : str.find(':', c2 + 1);
-    auto digit = [&](std::size_t i) { return i < str.size() && str[i] >= '0' && str[i] <= '9'; };
-    // Both fields need at least one character; a name that ends right after
-    // a colon holds no cell.
-    if (c3 == std::string::npos || c2 + 1 >= str.size() || c3 + 1 >= str.size()) return false;
-    int x = str[c2 + 1] - 48;
-    if (digit(c2 + 2)) x = 10 * x + (str[c2 + 2] - 48);
-    int y = str[c3 + 1] - 48;
-    if (digit(c3 + 2)) y = 10 * y + (str[c3 + 2] - 48);
-    TouchLocXR = x;
-    TouchLocYR = y;
+    const std::optional<CubeCell> cell = ReadCubeCell(str);
+    if (!cell) return false;
+    TouchLocXR = cell->x;
+    TouchLocYR = cell->y;
     return true;
 }
 
 void MakeCube::SeledObject(const std::string& str) {
-    if (BusyTime > 0 || RepTime > 0) return;
+    PickInput in;
+    in.cell = ReadCubeCell(str);
+    in.sameCubeAgain = str == SeledName0;
+    in.seledCount = BoardStatics::SeledCount;
+    in.firstX = TouchLocX0, in.firstY = TouchLocY0;
+    in.busyTime = BusyTime, in.repTime = RepTime;
+    in.selChallenge = SelChallenge;
+    in.keepSelectTime = KeepSelectTime, in.keepSelectTimeMax = KeepSelectTimeMax;
+    in.keepSelectCount = KeepSelectCount;
+    in.cardAmount = PlayStatus::CardAmount;
+    const PickResult r = DecidePick(Grid(), in);
+
+    if (r.outcome == PickOutcome::Busy) return;
+    // Any pick the board takes ends a hint that is showing.
     if (ShowHintTime > 0.1f) ShowHintTime = -0.05f;
     DestroyHintMarkers();
+    if (in.cell) TouchLocXR = in.cell->x, TouchLocYR = in.cell->y;
+    if (r.outcome == PickOutcome::Ignored) return;
+
     GameObject* touched = engine().scene().FindByName(str);
     const Vec3 p = touched ? touched->position() : Vec3(0);
-    if (!GetTouchedIndexXY(str)) return;
-    const int x = TouchLocXR, y = TouchLocYR;
-    // A name may come from anywhere; a cell outside the board holds nothing.
-    if (x < 0 || y < 0 || x >= GridSize) return;
-    if (y >= BoardStatics::DefMaxY) return;
-    bool firstPick = BoardStatics::SeledCount == 0;
-    if (BoardStatics::SeledCount == 1) {
-        if (str == SeledName0) return;
-        TouchLocX1 = x;
-        TouchLocY1 = y;
-        if (Cells[TouchLocX0][TouchLocY0].Type != Cells[x][y].Type) {
-            KeepSelectTime = 0;
-            KeepSelectCount = 0;
-            if (SelChallenge == 1) PlayStatus::CurrentErrorTime += 3.0f;
-        } else {
-            SeledPos1 = p;
-            SeledName1 = str;
-            ++BoardStatics::SeledCount;
-            if (CaleMatch(TouchLocY1, TouchLocX1, TouchLocY0, TouchLocX0) >= 1) {
-                // Removal.
-                DrawLine();
-                PlayStatus::CardAmount -= 2;
-                GameObject* first = Cells[TouchLocX0][TouchLocY0].Cobj;
-                GameObject* second = Cells[TouchLocX1][TouchLocY1].Cobj;
-                InitPathObject(first, 0, 9);
-                InitPathObject(second, 1, 9);
-                if (first) {
-                    first->SetName("Removed0");
-                    engine().Destroy(first, 2.0f);
-                }
-                if (second) {
-                    second->SetName("Removed1");
-                    engine().Destroy(second, 2.0f);
-                }
-                Cells[TouchLocX0][TouchLocY0].Idx = -1;
-                Cells[TouchLocX1][TouchLocY1].Idx = -1;
-                HideMasks();
-                BoardStatics::SeledCount = 0;
-                PlayStatus::CurrentScore += std::abs(TouchLocY0 - TouchLocY1) + std::abs(TouchLocX0 - TouchLocX1);
-                if (KeepSelectTime < KeepSelectTimeMax) {
-                    ++KeepSelectCount;
-                    if (KeepSelectCount >= 4) {
-                        const bool secondLower = TouchLocY1 > TouchLocY0;
-                        CreateExtInc(secondLower ? TouchLocX1 : TouchLocX0, secondLower ? TouchLocY1 : TouchLocY0,
-                                     KeepSelectCount - 2);
-                    }
-                }
-                KeepSelectTime = 0;
-                BusyTime = 0.2f;
-                FunctionKeyBusyTime = 0.6f;
-                PlayStatus::PlaySoundIdx = kSoundPaired;
-                if (PlayStatus::CardAmount != 0) {
-                    StartCheckEnPairAmountTime = 0.01f;
-                } else {
-                    BoardStatics::enPairAmounmt = 0;
-                    PlayStatus::enPairAmounmt = 0;
-                    PlayStatus::FinalFlag = true;
-                }
-                return;
-            }
-        }
-        firstPick = true;
+    if (r.outcome != PickOutcome::FirstPick) {
+        TouchLocX1 = TouchLocXR;
+        TouchLocY1 = TouchLocYR;
     }
-    if (!firstPick) return;
-    TouchLocX0 = x;
-    TouchLocY0 = y;
+    if (r.outcome == PickOutcome::WrongFace) {
+        KeepSelectTime = 0;
+        KeepSelectCount = 0;
+        PlayStatus::CurrentErrorTime += r.penalty;
+    } else if (r.outcome != PickOutcome::FirstPick) {
+        SeledPos1 = p;
+        SeledName1 = str;
+        ++BoardStatics::SeledCount;
+        ApplyConnection(r.path);
+        if (r.Removes()) {
+            RemovePickedPair(r);
+            return;
+        }
+    }
+    // The cube becomes the first pick.
+    TouchLocX0 = TouchLocXR;
+    TouchLocY0 = TouchLocYR;
     SeledName0 = str;
     SeledPos0 = p;
     ShowMaskCube0(p);
-    if (childCubeMask1) childCubeMask1->SetActive(false);
+    HideMarker(childCubeMask1);
     BoardStatics::SeledCount = 1;
 }
 
+void MakeCube::RemovePickedPair(const PickResult& r) {
+    DrawLine();
+    PlayStatus::CardAmount -= 2;
+    GameObject* first = Cells[TouchLocX0][TouchLocY0].Cobj;
+    GameObject* second = Cells[TouchLocX1][TouchLocY1].Cobj;
+    InitPathObject(first, 0, 9);
+    InitPathObject(second, 1, 9);
+    // Renamed so that touches on the flying cubes are no picks.
+    if (first) {
+        first->SetName("Removed0");
+        engine().Destroy(first, 2.0f);
+    }
+    if (second) {
+        second->SetName("Removed1");
+        engine().Destroy(second, 2.0f);
+    }
+    Grid().RemovePair(TouchLocX0, TouchLocY0, TouchLocX1, TouchLocY1);
+    HideMasks();
+    BoardStatics::SeledCount = 0;
+    PlayStatus::CurrentScore += r.score;
+    KeepSelectCount = r.chain;
+    if (r.popup) CreateExtInc(r.popupX, r.popupY, r.popupValue);
+    KeepSelectTime = 0;
+    BusyTime = 0.2f;
+    FunctionKeyBusyTime = 0.6f;
+    PlayStatus::PlaySoundIdx = Sound::SD_Paired;
+    if (r.outcome == PickOutcome::Removal) {
+        StartCheckEnPairAmountTime = 0.01f;
+    } else {
+        BoardStatics::enPairAmounmt = 0;
+        PlayStatus::enPairAmounmt = 0;
+        PlayStatus::FinalFlag = true;
+    }
+}
+
 void MakeCube::DrawLine() {
-    Vec3 points[4];
+    std::array<Vec3, 4> points;
     if (TrackPosCount != 0) {
         Vec3* fields[4] = {&SeledPos0, &TrackPos0, &TrackPos1, &SeledPos1};
         const float a = MastStep.x * 0.25f;
@@ -666,12 +466,7 @@ void MakeCube::DrawLine() {
         points[0] = points[1] = SeledPos0;
         points[2] = points[3] = SeledPos1;
     }
-    if (!ScriptsManager) return;
-    ScriptsManager->SendMessage("SetLine0", points[0]);
-    ScriptsManager->SendMessage("SetLine1", points[1]);
-    ScriptsManager->SendMessage("SetLine2", points[2]);
-    ScriptsManager->SendMessage("SetLine3", points[3]);
-    ScriptsManager->SendMessage("StartLine", 0.45f);
+    SendPathLine(ScriptsManager, points, 0.45f);
 }
 
 void MakeCube::UpdateRotateCube(float dtime) {
@@ -692,59 +487,28 @@ void MakeCube::UpdateRotateCube(float dtime) {
 void MakeCube::SetGameOver(int) {
     HideMasks();
     DestroyHintMarkers();
-    HideMasks();
     BoardStatics::SeledCount = 0;
 }
 
 // ---------------------------------------------------------------- scene objects
 
 void MakeCube::CreateCube(int) {
-    int number = 0;
-    const Quat faceAway = EulerToQuat(Vec3(180, 180, 0));
-    const Quat wallTurn = EulerToQuat(Vec3(180, 180, 180));
-    for (int y = 1; y < ExtDefMaxY; ++y)
-        for (int x = 1; x < BoardStatics::DefMaxX; ++x) {
-            if (number >= CardDefAmount) return;
-            bool tile, wall;
-            if (SelChallenge < 1) {
-                tile = true, wall = false;
-            } else {
-                const int code = BoardStatics::DefLocTab[x][y];
-                wall = code == 'x';
-                tile = code == '.';
-            }
-            if (!tile && !wall) continue;
-            const Vec3 p(CaleLocPointX(x), CaleLocPointY(y), 0);
-            cCells& cell = Cells[x][y];
-            GameObject* cube = engine().Instantiate("Genal/MjboxBase", p, tile ? faceAway : wallTurn);
-            cell.Cobj = cube;
-            if (cube) {
-                cube->SetName(CubeName(tile ? "MJ:" : "WJ:", number, x, y));
-                cube->SetParent(MastObjects, true);
-                cube->localScale = MastScale;
-            }
-            if (tile) {
-                const int f = TabDefBuf[number];
-                cell.Type = f;
-                cell.Idx = number + 1;
-                CreateFrame(x, y, p);
-                ChangeCubeMaterial(cube, f);
-                ++number;
-            } else {
-                cell.OrgPos = p;
-                cell.Type = -1;
-                cell.Idx = number + 1000;
-            }
+    const BoardStatics::Grid* layout = SelChallenge < 1 ? nullptr : &BoardStatics::DefLocTab;
+    for (const BuiltCube& b : Grid().Build(layout, CardDefAmount, TabDefBuf)) {
+        const Vec3 p(CaleLocPointX(b.x), CaleLocPointY(b.y), 0);
+        cCells& cell = Cells[b.x][b.y];
+        cell.Cobj = CreateBoardCube(engine(), b.tile, b.number, b.x, b.y, p, MastObjects, MastScale);
+        if (b.tile) {
+            CreateFrame(b.x, b.y, p);
+            ChangeCubeMaterial(cell.Cobj, cell.Type);
+        } else {
+            cell.OrgPos = p;
         }
+    }
 }
 
 void MakeCube::CreateFrame(int rex, int rey, const Vec3& pos) {
-    const char* path = SelChallenge < 1 ? "Genal/MjboxFrame1" : "Genal/MjboxFrame";
-    GameObject* frame = engine().Instantiate(path, Vec3(pos.x, pos.y, -0.001f), EulerToQuat(Vec3(180, 180, 0)));
-    Cells[rex][rey].Fobj = frame;
-    if (!frame) return;
-    frame->SetParent(FrameObjects, true);
-    frame->localScale = Vec3(MastScale.x, MastScale.y, MastScale.z * 0.1f);
+    Cells[rex][rey].Fobj = CreateCellFrame(engine(), SelChallenge < 1, pos, FrameObjects, MastScale);
 }
 
 std::string MakeCube::MaterialPath(int face) const {
@@ -755,91 +519,24 @@ std::string MakeCube::MaterialPath(int face) const {
             break;
         }
     if (index < 0) return "";
-    switch (SelStyle) {
-        case 0: return index < 34 ? std::string("Cells/Mahjong/") + TabMahjongMats[index] : "";
-        case 1: return index < 42 ? std::string("Cells/Mahjong/") + TabMahjong1Mats[index] : "";
-        case 2: return index < 35 ? std::string("Cells/Gem/") + TabGemMats[index] : "";
-        case 3: return index < 36 ? std::string("Cells/SymBol/") + TabSymbolMats[index] : "";
-        case 4: return index < 36 ? std::string("Cells/Plant/") + TabPlantMats[index] : "";
-        default: return "";
-    }
+    return FaceMaterialPath(SelStyle, index);
 }
 
-void MakeCube::ChangeCubeMaterial(GameObject* gobj, int rei) {
-    if (!gobj) return;
-    const std::string path = MaterialPath(rei);
-    if (path.empty()) return;
-    auto material = engine().resources.Load<Material>(path);
-    if (!material) return;
-    if (auto* renderer = gobj->GetComponent<MeshRenderer>()) {
-        if (renderer->materials.empty()) renderer->materials.resize(1);
-        renderer->materials[0] = material;
-    }
-}
+void MakeCube::ChangeCubeMaterial(GameObject* gobj, int rei) { SetFaceMaterial(engine(), gobj, MaterialPath(rei)); }
 
 void MakeCube::CreateMaskCube() {
-    const Quat facing = EulerToQuat(Vec3(0, 180, 0));
-    childCubeMask0 = engine().Instantiate("Genal/MjBoxMask", Vec3(0), facing);
-    childCubeMask1 = engine().Instantiate("Genal/MjBoxMask", Vec3(0), facing);
+    childCubeMask0 = CreateMarker(engine(), ResourcePath::MjBoxMask, Vec3(0), HintScale);
+    childCubeMask1 = CreateMarker(engine(), ResourcePath::MjBoxMask, Vec3(0), HintScale);
     int i = 0;
     for (GameObject* mask : {childCubeMask0, childCubeMask1}) {
         if (mask) {
             mask->SetName(i == 0 ? "MJMask0" : "MJMask1");
-            mask->localScale = HintScale;
             mask->SetActive(false);
         }
         ++i;
     }
 }
 
-void MakeCube::ShowMaskCube0(const Vec3& pos) {
-    if (!childCubeMask0) return;
-    childCubeMask0->SetPosition(Vec3(pos.x, pos.y, -0.001f));
-    childCubeMask0->SetActive(true);
-}
-
-void MakeCube::ShowMaskCube1(const Vec3& pos) {
-    if (!childCubeMask1) return;
-    childCubeMask1->SetPosition(Vec3(pos.x, pos.y, -0.001f));
-    childCubeMask1->SetActive(true);
-}
-
-void MakeCube::HideMaskCube0(int) {
-    if (childCubeMask0) childCubeMask0->SetActive(false);
-}
-void MakeCube::HideMaskCube1(int) {
-    if (childCubeMask1) childCubeMask1->SetActive(false);
-}
-
-// ---------------------------------------------------------------- path and popup hooks
-
-void MakeCube::InitPathVal() {
-    PathDivStepTime = CardDefAmount > 0 ? 2.0f / static_cast<float>(CardDefAmount) : 0.0f;
-    RunPathTime = 3.75f;
-    std::ostringstream line;
-    line << "InitPathVal  " << RunPathTime;
-    BoardLog->Write(line.str());
-}
-
-void MakeCube::SetStartPathToObj() {
-    // Until the opening flight exists every cube goes straight to its cell.
-    for (int y = 0; y < ExtDefMaxY; ++y)
-        for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-            cCells& cell = Cells[x][y];
-            if (cell.Idx >= 1 && cell.Cobj) cell.Cobj->SetPosition(cell.NewPos);
-        }
-}
-
-void MakeCube::InitPathObject(GameObject*, int, int) {}
-
-void MakeCube::UpdatePath(float dtime) {
-    if (RunPathTime > 0) {
-        RunPathTime -= dtime;
-        if (RunPathTime <= 0 && !PlayStatus::ReadyRunFlag) PlayStatus::ReadyRunFlag = true;
-    }
-}
-
-void MakeCube::CreateExtInc(int, int, int) {}
-void MakeCube::UpdateExtInc(float) {}
+void MakeCube::ShowMaskCube0(const Vec3& pos) { ShowMarker(childCubeMask0, pos); }
 
 }  // namespace twinpath

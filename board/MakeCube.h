@@ -4,14 +4,19 @@
 // the cube objects. It lives on the "Scripts" object of the game scenes and
 // is reached by the messages "SeledObject", "SetHint", "SetReshuffle" and
 // "SetGameOver". The grid questions (is this pair connected, how many pairs
-// are left) are answered on the grid alone; objects only follow the answers.
+// are left, what does this pick do) are answered by BoardGrid and PickRule
+// on the grid alone; the members here apply the answers to objects, sounds
+// and the play status.
 
 #include <array>
 #include <memory>
 #include <string>
 
+#include "board/BoardGrid.h"
 #include "board/Cells.h"
+#include "board/FaceNames.h"
 #include "board/PairCounter.h"
+#include "board/PickRule.h"
 #include "engine/Component.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
@@ -44,22 +49,15 @@ public:
     void RandomInitval();
     void RandomStartup(bool flag);
     void MoveRandom(float dtime);
-    int CheckEnPairAmount();           // the fast count the game runs
-    int CheckEnPairAmountReference();  // step-by-step walks, marks included
+    int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
 
     // ---- connection rule and hint ----
-    // The connection test of picks and path lines: the walks in their order,
-    // without the search marks that nothing reads.
+    // The connection test (BoardGrid::Connect); a path's corners go to
+    // TrackPos0/1.
     int CaleMatch(int sel2Y, int sel2X, int sel1Y, int sel1X);
-    // The same walks with every search mark and clear, step by step.
-    int CaleMatchReference(int sel2Y, int sel2X, int sel1Y, int sel1X);
-    bool CheckCard2Line(int sel2Y, int sel2X, int y1, int x1);
-    bool CheckSamedLineX(int y2, int x2, int y1, int x1);
-    bool CheckSamedLineY(int y2, int x2, int y1, int x1);
     void CaleTrackPoint(int y2, int x2, int y1, int x1);
-    void ClearLocChkTab(int flag);
     void SetHint(int rei);
 
     // ---- selection cycle ----
@@ -77,12 +75,10 @@ public:
     void ChangeCubeMaterial(GameObject* gobj, int rei);
     void CreateMaskCube();
     void ShowMaskCube0(const Vec3& pos);
-    void ShowMaskCube1(const Vec3& pos);
-    void HideMaskCube0(int rei);
-    void HideMaskCube1(int rei);
     std::string MaterialPath(int face) const;
 
-    // ---- hooks the bonus popups and path animations fill in ----
+    // ---- hooks the bonus popups and path animations fill in (bodies in
+    // MakeCubeHooks.cpp) ----
     void InitPathVal();
     void SetStartPathToObj();
     void InitPathObject(GameObject* gobj, int rei, int type);
@@ -91,10 +87,12 @@ public:
     void UpdateExtInc(float dtime);
 
     BoardExtents Extents() const;
+    // The grid with the current extents.
+    BoardGrid& Grid();
 
     // ---- fields, in the order the board declares them ----
-    std::unique_ptr<CellGrid> cellStorage = std::make_unique<CellGrid>();
-    CellGrid& Cells = *cellStorage;
+    const std::unique_ptr<BoardGrid> boardGrid = std::make_unique<BoardGrid>();
+    CellGrid& Cells = boardGrid->cells;
     int ExtraObjMax = 16;
     std::array<eXtraObj, 16> ExtraObj{};
     GameObject* MastObjects = nullptr;
@@ -104,9 +102,6 @@ public:
     GameObject* childCubeMask1 = nullptr;
     GameObject* childCubeHint0 = nullptr;
     GameObject* childCubeHint1 = nullptr;
-    std::unique_ptr<MarkGrid> LocChkTab = std::make_unique<MarkGrid>();
-    float AllObjRotateTime = 0.0f;
-    int AllObjRotateCount = 0;
     Vec3 MastStep{0};
     Vec3 MastScale{0};
     Vec3 HintScale{0};
@@ -120,8 +115,8 @@ public:
     int enPairHitX2 = -1, enPairHitY2 = -1;
     int enPairSel1 = 0, enPairSel2 = 0;
     float MoveSpeed = 0.0f;
-    static constexpr int TabDefBufSize = 500;
-    std::array<int, TabDefBufSize> TabDefBuf{};
+    static constexpr int TabDefBufSize = BoardGrid::DealBufferSize;
+    BoardGrid::DealBuffer TabDefBuf{};
     int TouchLocXR = 0, TouchLocYR = 0;
     int TouchLocX0 = 0, TouchLocY0 = 0;
     int TouchLocX1 = 0, TouchLocY1 = 0;
@@ -142,7 +137,6 @@ public:
     int SelChallenge = 0;
     bool SelModern = false;
     int SelChallDiff = 0;
-    float StartRunTime = 0.0f;
     int CardDefAmount = 0;
     int MaxCardStyle = 0;
     std::array<int, 60> TabDefInit{};
@@ -163,23 +157,22 @@ public:
     Random* Rand = &ownRandom_;
     Log* BoardLog = &ownLog_;
 
-    static const char* const TabMahjongMats[34];
-    static const char* const TabMahjong1Mats[42];
-    static const char* const TabSymbolMats[36];
-    static const char* const TabPlantMats[36];
-    static const char* const TabGemMats[35];
+    static constexpr const auto& TabMahjongMats = twinpath::TabMahjongMats;
+    static constexpr const auto& TabMahjong1Mats = twinpath::TabMahjong1Mats;
+    static constexpr const auto& TabSymbolMats = twinpath::TabSymbolMats;
+    static constexpr const auto& TabPlantMats = twinpath::TabPlantMats;
+    static constexpr const auto& TabGemMats = twinpath::TabGemMats;
 
 private:
-    int Match(int sel2Y, int sel2X, int sel1Y, int sel1X);
     void SanitizeSelection();
     int BuildableTileCells() const;
     void DestroyHintMarkers();
     void HideMasks();
+    void ApplyConnection(const Connection& c);
+    void RemovePickedPair(const PickResult& r);
 
     Random ownRandom_;
     Log ownLog_;
-    PairCounter pairCounter_;
-    bool markSearch_ = false;  // the walks keep LocChkTab up to date
 };
 
 }  // namespace twinpath

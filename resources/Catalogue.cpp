@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "board/MakeCube.h"
+#include "board/FaceNames.h"
 #include "engine/Engine.h"
 #include "state/GameNames.h"
 
@@ -39,11 +39,11 @@ PrefabFactory MeshPrefab(const std::string& name, const std::string& mesh,
 
 // The faces of one style form one texture group, so the renderer draws a
 // whole board of them at once.
-void AddFaces(Resources& resources, const std::string& folder, const char* const* names, int count) {
-    for (int i = 0; i < count; ++i) {
-        const std::string path = folder + names[i];
+void AddFaces(Resources& resources, const FaceStyle& style) {
+    for (const char* name : style.names) {
+        const std::string path = style.folder + std::string(name);
         auto face = MakeMaterial(path, path, Color(1, 1, 1, 1));
-        face->textureGroup = folder;
+        face->textureGroup = style.folder;
         resources.Add(face);
     }
 }
@@ -69,10 +69,8 @@ void RegisterBoardResources(Resources& resources) {
     resources.AddPrefab("Genal/MjBoxMask", MeshPrefab("MjBoxMask", "marker", {mask}, false));
     resources.AddPrefab("Genal/MjBoxHint", MeshPrefab("MjBoxHint", "marker", {hint}, false));
 
-    AddFaces(resources, "Cells/Mahjong/", MakeCube::TabMahjong1Mats, 42);
-    AddFaces(resources, "Cells/Gem/", MakeCube::TabGemMats, 35);
-    AddFaces(resources, "Cells/SymBol/", MakeCube::TabSymbolMats, 36);
-    AddFaces(resources, "Cells/Plant/", MakeCube::TabPlantMats, 36);
+    // Style 1 holds every mahjong face of style 0.
+    for (int style = 1; style < 5; ++style) AddFaces(resources, FaceStyles[style]);
 }
 
 }  // namespace twinpath

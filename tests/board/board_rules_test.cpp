@@ -11,6 +11,7 @@
 #include "board/LevelValues.h"
 #include "board/MakeCube.h"
 #include "state/CrossSceneState.h"
+#include "tests/support/ReferenceWalks.h"
 
 namespace twinpath {
 namespace {
@@ -49,6 +50,7 @@ protected:
     }
 
     MakeCube cube;
+    ReferenceWalks walks;
 };
 
 TEST_F(BoardRulesTest, CellPositionsCentreTheTileArea) {
@@ -210,22 +212,23 @@ TEST_F(BoardRulesTest, PairCountIsGreedyInScanOrder) {
     EXPECT_EQ(cube.CaleMatch(4, 4, 2, 4), 1);  // B-D
     EXPECT_EQ(cube.CaleMatch(4, 4, 2, 2), 0);  // A-D
     cube.enPairSel1 = cube.enPairSel2 = 7;
-    for (bool fast : {true, false}) {
-        EXPECT_EQ(fast ? cube.CheckEnPairAmount() : cube.CheckEnPairAmountReference(), 1);
-        EXPECT_EQ(BoardStatics::enPairAmounmt, 1);
-        EXPECT_EQ(std::make_pair(cube.enPairHitX1, cube.enPairHitY1), std::make_pair(2, 2));
-        EXPECT_EQ(std::make_pair(cube.enPairHitX2, cube.enPairHitY2), std::make_pair(4, 2));
-        EXPECT_EQ(cube.enPairSel1, 0);
-    }
+    EXPECT_EQ(cube.CheckEnPairAmount(), 1);
+    EXPECT_EQ(BoardStatics::enPairAmounmt, 1);
+    EXPECT_EQ(std::make_pair(cube.enPairHitX1, cube.enPairHitY1), std::make_pair(2, 2));
+    EXPECT_EQ(std::make_pair(cube.enPairHitX2, cube.enPairHitY2), std::make_pair(4, 2));
+    EXPECT_EQ(cube.enPairSel1, 0);
+    const PairCount walked = walks.CheckEnPairAmountReference(cube.Grid());
+    EXPECT_EQ(walked.count, 1);
+    EXPECT_EQ(std::make_pair(walked.x1, walked.y1), std::make_pair(2, 2));
+    EXPECT_EQ(std::make_pair(walked.x2, walked.y2), std::make_pair(4, 2));
     // No pair left: the remembered cells are -1, the faces stay.
     Tile(4, 2, 1, 2);
     Tile(2, 4, 2, 3);
-    for (bool fast : {true, false}) {
-        EXPECT_EQ(fast ? cube.CheckEnPairAmount() : cube.CheckEnPairAmountReference(), 0);
-        EXPECT_EQ(cube.enPairHitX1, -1);
-        EXPECT_EQ(cube.enPairHitY2, -1);
-        EXPECT_EQ(cube.enPairSel1, 0);
-    }
+    EXPECT_EQ(cube.CheckEnPairAmount(), 0);
+    EXPECT_EQ(cube.enPairHitX1, -1);
+    EXPECT_EQ(cube.enPairHitY2, -1);
+    EXPECT_EQ(cube.enPairSel1, 0);
+    EXPECT_EQ(walks.CheckEnPairAmountReference(cube.Grid()).count, 0);
 }
 
 TEST_F(BoardRulesTest, ConnectionRuleFindsCornersInItsWalkOrder) {
@@ -352,16 +355,16 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
                 }
             }
         const int fast = cube.CheckEnPairAmount();
-        const int fx1 = cube.enPairHitX1, fy1 = cube.enPairHitY1, fx2 = cube.enPairHitX2, fy2 = cube.enPairHitY2;
-        const int fs1 = cube.enPairSel1, fs2 = cube.enPairSel2;
-        const int walked = cube.CheckEnPairAmountReference();
-        ASSERT_EQ(fast, walked) << "board " << round;
-        ASSERT_EQ(fx1, cube.enPairHitX1);
-        ASSERT_EQ(fy1, cube.enPairHitY1);
-        ASSERT_EQ(fx2, cube.enPairHitX2);
-        ASSERT_EQ(fy2, cube.enPairHitY2);
-        ASSERT_EQ(fs1, cube.enPairSel1);
-        ASSERT_EQ(fs2, cube.enPairSel2);
+        const PairCount walked = walks.CheckEnPairAmountReference(cube.Grid());
+        ASSERT_EQ(fast, walked.count) << "board " << round;
+        ASSERT_EQ(cube.enPairHitX1, walked.x1);
+        ASSERT_EQ(cube.enPairHitY1, walked.y1);
+        ASSERT_EQ(cube.enPairHitX2, walked.x2);
+        ASSERT_EQ(cube.enPairHitY2, walked.y2);
+        if (fast > 0) {
+            ASSERT_EQ(cube.enPairSel1, walked.sel1);
+            ASSERT_EQ(cube.enPairSel2, walked.sel2);
+        }
         // And cell by cell, for pairs of any two free-or-tile cells.
         counter.Prepare(cube.Cells, cube.Extents());
         for (int k = 0; k < 20; ++k) {
@@ -369,13 +372,12 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
             const int x2 = 1 + static_cast<int>(rng() % s.columns), y2 = 1 + static_cast<int>(rng() % s.rows);
             if (x1 == x2 && y1 == y2) continue;
             const int game = cube.CaleMatch(y2, x2, y1, x1);
-            const Vec3 c0 = cube.TrackPos0, c1 = cube.TrackPos1;
-            const int count = cube.TrackPosCount;
-            ASSERT_EQ(game, cube.CaleMatchReference(y2, x2, y1, x1));
-            ASSERT_EQ(count, cube.TrackPosCount);
-            if (count == 2) {
-                ASSERT_EQ(c0, cube.TrackPos0);
-                ASSERT_EQ(c1, cube.TrackPos1);
+            const Connection reference = walks.CaleMatchReference(cube.Grid(), y2, x2, y1, x1);
+            ASSERT_EQ(game, reference.result);
+            ASSERT_EQ(cube.TrackPosCount, game == 1 ? 2 : 0);
+            if (game == 1) {
+                ASSERT_EQ(cube.TrackPos0, Vec3(cube.CaleLocPointX(reference.cornerX0), cube.CaleLocPointY(reference.cornerY0), 0));
+                ASSERT_EQ(cube.TrackPos1, Vec3(cube.CaleLocPointX(reference.cornerX1), cube.CaleLocPointY(reference.cornerY1), 0));
             }
             ASSERT_EQ(counter.Connected(x1, y1, x2, y2), game > 0)
                 << "board " << round << " (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";

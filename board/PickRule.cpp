@@ -1,0 +1,77 @@
+#include "board/PickRule.h"
+
+#include <cstdlib>
+
+namespace twinpath {
+
+std::optional<CubeCell> ReadCubeCell(std::string_view name) {
+    const auto c1 = name.find(':');
+    const auto c2 = c1 == std::string_view::npos ? c1 : name.find(':', c1 + 1);
+    const auto c3 = c2 == std::string_view::npos ? c2 : name.find(':', c2 + 1);
+    auto digit = [&](std::size_t i) { return i < name.size() && name[i] >= '0' && name[i] <= '9'; };
+    // Both fields need at least one character; a name that ends right after
+    // a colon holds no cell.
+    if (c3 == std::string_view::npos || c2 + 1 >= name.size() || c3 + 1 >= name.size()) return std::nullopt;
+    int x = name[c2 + 1] - '0';
+    if (digit(c2 + 2)) x = 10 * x + (name[c2 + 2] - '0');
+    int y = name[c3 + 1] - '0';
+    if (digit(c3 + 2)) y = 10 * y + (name[c3 + 2] - '0');
+    return CubeCell{x, y};
+}
+
+PickResult DecidePick(const BoardGrid& grid, const PickInput& in) {
+    PickResult r;
+    if (in.busyTime > 0 || in.repTime > 0) {
+        r.outcome = PickOutcome::Busy;
+        return r;
+    }
+    r.outcome = PickOutcome::Ignored;
+    if (!in.cell) return r;
+    const int x = in.cell->x, y = in.cell->y;
+    // A name may come from anywhere; a cell outside the tile rows holds nothing.
+    if (x < 0 || y < 0 || x >= GridSize || y >= GridSize || y >= grid.extents.DefMaxY) return r;
+    if (in.seledCount == 0) {
+        r.outcome = PickOutcome::FirstPick;
+        return r;
+    }
+    if (in.seledCount != 1 || in.sameCubeAgain) return r;
+    // A first pick outside the grid cannot be compared; start afresh.
+    if (in.firstX < 0 || in.firstY < 0 || in.firstX >= GridSize || in.firstY >= GridSize) {
+        r.outcome = PickOutcome::FirstPick;
+        return r;
+    }
+
+    if (grid.cells[in.firstX][in.firstY].Type != grid.cells[x][y].Type) {
+        r.outcome = PickOutcome::WrongFace;
+        if (in.selChallenge == 1) r.penalty = WrongPickPenalty;
+        return r;
+    }
+    r.path = grid.Connect(in.firstX, in.firstY, x, y);
+    if (r.path.result < 1) {
+        r.outcome = PickOutcome::NotJoined;
+        return r;
+    }
+    r.outcome = in.cardAmount - 2 == 0 ? PickOutcome::BoardCleared : PickOutcome::Removal;
+    r.score = std::abs(in.firstY - y) + std::abs(in.firstX - x);
+    r.chain = in.keepSelectCount;
+    if (in.keepSelectTime < in.keepSelectTimeMax) {
+        ++r.chain;
+        if (r.chain >= 4) {
+            // Over the pick in the higher row number; the first when level.
+            const bool secondHigher = y > in.firstY;
+            r.popup = true;
+            r.popupX = secondHigher ? x : in.firstX;
+            r.popupY = secondHigher ? y : in.firstY;
+            r.popupValue = r.chain - 2;
+        }
+    }
+    return r;
+}
+
+bool HintAccepted(const FunctionKeyInput& in) {
+    return in.enPairAmounmt != 0 && in.FunctionKeyBusyTime <= 0 && in.BusyTime <= 0 && in.ShowHintTime <= 0;
+}
+
+bool ReshuffleAccepted(const FunctionKeyInput& in) { return in.BusyTime <= 0 && in.FunctionKeyBusyTime <= 0; }
+
+}  // namespace twinpath

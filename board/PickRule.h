@@ -1,0 +1,73 @@
+#pragma once
+
+// What a pick, a hint request or a reshuffle request does, decided on the
+// grid and the board's timers alone. The board behaviour applies the answer
+// to its objects, sounds and the play status; nothing here changes state.
+
+#include <optional>
+#include <string_view>
+
+#include "board/BoardGrid.h"
+
+namespace twinpath {
+
+struct CubeCell {
+    int x, y;
+};
+
+// The column and row of a cube name "prefix:number:x:y" (each field read
+// as at most two digits); none when the name does not hold three colons
+// followed by both fields.
+std::optional<CubeCell> ReadCubeCell(std::string_view name);
+
+struct PickInput {
+    std::optional<CubeCell> cell;  // read from the picked cube's name
+    bool sameCubeAgain = false;    // the name of the first pick
+    int seledCount = 0;            // 0 nothing picked, 1 a first pick
+    int firstX = 0, firstY = 0;    // the first pick's cell
+    float busyTime = 0, repTime = 0;
+    int selChallenge = 0;
+    float keepSelectTime = 0, keepSelectTimeMax = 4.0f;
+    int keepSelectCount = 0;
+    int cardAmount = 0;  // tiles left before this pick
+};
+
+enum class PickOutcome {
+    Busy,          // refused outright while the board is busy
+    Ignored,       // accepted but holds no pick (bad cell, the same cube again)
+    FirstPick,     // the cube becomes the first pick
+    WrongFace,     // another face: the chain ends, challenge mode pays, the cube becomes the first pick
+    NotJoined,     // the same face with no path: the cube becomes the first pick
+    Removal,       // the pair goes
+    BoardCleared,  // the pair goes and it was the last one
+};
+
+struct PickResult {
+    PickOutcome outcome = PickOutcome::Ignored;
+    float penalty = 0;  // seconds added to the clock
+    Connection path;    // the connection of a same-face second pick
+    int score = 0;      // points of a removal
+    int chain = 0;      // the quick-match chain after a removal
+    // A removal that brings the chain to four or more starts a popup.
+    bool popup = false;
+    int popupX = 0, popupY = 0, popupValue = 0;
+
+    bool Removes() const { return outcome == PickOutcome::Removal || outcome == PickOutcome::BoardCleared; }
+};
+
+PickResult DecidePick(const BoardGrid& grid, const PickInput& in);
+
+// Seconds a pick of another face adds to the challenge clock.
+inline constexpr float WrongPickPenalty = 3.0f;
+
+struct FunctionKeyInput {
+    int enPairAmounmt = 0;  // removable pairs now
+    float FunctionKeyBusyTime = 0, BusyTime = 0, ShowHintTime = 0;
+};
+
+// A hint needs a pair to show, idle keys and no hint already showing.
+bool HintAccepted(const FunctionKeyInput& in);
+// A reshuffle needs idle keys; it does not need a pair.
+bool ReshuffleAccepted(const FunctionKeyInput& in);
+
+}  // namespace twinpath
