@@ -811,35 +811,4 @@ void MakeCube::HideMaskCube1(int) {
     if (childCubeMask1) childCubeMask1->SetActive(false);
 }
 
-// ---------------------------------------------------------------- path and popup hooks
-
-void MakeCube::InitPathVal() {
-    PathDivStepTime = CardDefAmount > 0 ? 2.0f / static_cast<float>(CardDefAmount) : 0.0f;
-    RunPathTime = 3.75f;
-    std::ostringstream line;
-    line << "InitPathVal  " << RunPathTime;
-    BoardLog->Write(line.str());
-}
-
-void MakeCube::SetStartPathToObj() {
-    // Until the opening flight exists every cube goes straight to its cell.
-    for (int y = 0; y < ExtDefMaxY; ++y)
-        for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-            cCells& cell = Cells[x][y];
-            if (cell.Idx >= 1 && cell.Cobj) cell.Cobj->SetPosition(cell.NewPos);
-        }
-}
-
-void MakeCube::InitPathObject(GameObject*, int, int) {}
-
-void MakeCube::UpdatePath(float dtime) {
-    if (RunPathTime > 0) {
-        RunPathTime -= dtime;
-        if (RunPathTime <= 0 && !PlayStatus::ReadyRunFlag) PlayStatus::ReadyRunFlag = true;
-    }
-}
-
-void MakeCube::CreateExtInc(int, int, int) {}
-void MakeCube::UpdateExtInc(float) {}
-
 }  // namespace twinpath
