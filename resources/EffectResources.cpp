@@ -35,7 +35,7 @@ BezierPath RemovalCurve() {
 }
 
 // World units per picture pixel: the pictures are drawn at phone resolution.
-constexpr float kPopupScale = 0.25f;
+constexpr float kPopupScale = 0.2f;
 constexpr float kGameOverScale = 0.2f;
 // How far the game-over picture sits in front of the prefab's origin.
 constexpr float kGameOverDepth = 4.4f;
