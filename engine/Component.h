@@ -34,6 +34,9 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void OnGUI() {}
+    // Once, when the object goes: destroyed, its scene unloaded or the
+    // engine shut down. Only for behaviours that had their awake call.
+    virtual void OnDestroy() {}
 
     bool enabled = true;
     // Keeps running while the engine is paused (start-up and ad controllers

@@ -13,7 +13,16 @@ void SilentAudio::Play(AudioSource& source) {
 Engine::Engine(Log& l, KeyValueStore& s, std::uint32_t seed)
     : log(l), store(s), random(seed), resources(l), scene_(*this) {}
 
-Engine::~Engine() = default;
+Engine::~Engine() {
+    for (auto& o : scene_.objects_)
+        if (!o->destroyed()) RunOnDestroy(*o);
+}
+
+void Engine::RunOnDestroy(GameObject& obj) {
+    // Index loop: a handler may add components.
+    for (std::size_t i = 0; i < obj.components_.size(); ++i)
+        if (auto* b = dynamic_cast<Behaviour*>(obj.components_[i].get()); b && b->awoken_) b->OnDestroy();
+}
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { builders_[name] = std::move(builder); }
 
@@ -40,6 +49,17 @@ void Engine::LoadSceneNow(const std::string& name) {
                                       return true;
                                   }),
                    delayed_.end());
+    // Every object that goes hears of it while all of them still exist.
+    {
+        std::vector<GameObject*> going;
+        for (auto& o : scene_.objects_) {
+            if (o->destroyed()) continue;
+            bool kept = false;
+            for (const GameObject* p = o.get(); p && !kept; p = p->parent()) kept = p->persistent();
+            if (!kept) going.push_back(o.get());
+        }
+        for (GameObject* o : going) RunOnDestroy(*o);
+    }
     scene_.UnloadExceptPersistent();
     activeScene_ = name;
     // Awake runs once the whole scene is built, so behaviours may look up
@@ -82,14 +102,17 @@ void Engine::DestroyNow(GameObject* obj) {
         obj->parent_->RemoveChild(obj);
     else
         scene_.Detach(obj);
-    // The subtree goes with it.
+    // The subtree goes with it; handlers run once the whole subtree is gone.
+    std::vector<GameObject*> gone;
     std::vector<GameObject*> stack{obj};
     while (!stack.empty()) {
         GameObject* o = stack.back();
         stack.pop_back();
         o->destroyed_ = true;
+        gone.push_back(o);
         for (GameObject* c : o->children_) stack.push_back(c);
     }
+    for (GameObject* o : gone) RunOnDestroy(*o);
 }
 
 void Engine::Destroy(GameObject* obj, float delay) {

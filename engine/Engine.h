@@ -136,6 +136,7 @@ private:
     void DispatchPointerToButtons();
     void RunDueDestroys();
     void DestroyNow(GameObject* obj);
+    void RunOnDestroy(GameObject& obj);
 
     Scene scene_;
     SilentAudio silent_;

@@ -4,6 +4,7 @@
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "scenes/GameEffects.h"
 #include "scenes/SceneParts.h"
 #include "state/CrossSceneState.h"
 
@@ -61,6 +62,7 @@ void BuildGameScene(Engine& engine) {
     engine.CreateObject("PathMastObj");
     GameObject* scripts = engine.CreateObject("Scripts");
     scripts->AddComponent<MakeCube>();
+    AddGameEffects(engine, scripts);
     GameObject* sound = engine.CreateObject("Sound");
     sound->AddComponent<AudioSource>();
     sound->AddComponent<SoundRequestPlayer>();

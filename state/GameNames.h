@@ -100,6 +100,11 @@ inline constexpr char MjBoxHint[] = "Genal/MjBoxHint";
 inline constexpr char MjboxBack[] = "Genal/MjboxBack";
 inline constexpr char PathLine[] = "Genal/PathLine";
 inline constexpr char Spark[] = "MyParticles/spark";
+// The curves of the opening flight and of the removed pairs' flight.
+inline constexpr char PathStart[] = "Paths/PathStart";
+inline constexpr char PathEliminating[] = "Paths/PathEliminating";
+// The falling text of a lost game.
+inline constexpr char TextGameOver[] = "Text/text_gameover";
 }  // namespace ResourcePath
 
 }  // namespace twinpath

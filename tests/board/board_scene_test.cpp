@@ -88,11 +88,11 @@ TEST_F(BoardSceneTest, DifficultyBoardFillsTheRectangle) {
             idx.insert(c.Idx);
             ASSERT_NE(c.Cobj, nullptr);
             ASSERT_NE(c.Fobj, nullptr);
-            // After the first deal every cube carries its cell in its name,
-            // faces the camera and stands at its cell.
+            // After the first deal every cube carries its cell in its name
+            // and its cell's position (it gets there by its opening flight).
             EXPECT_EQ(c.Cobj->name(), "MJ:" + std::to_string(c.Idx) + ":" + std::to_string(x) + ":" + std::to_string(y));
-            EXPECT_NEAR(glm::distance(c.Cobj->position(), c.NewPos), 0.0f, 1e-5f);
-            EXPECT_NEAR((c.Cobj->rotation() * Vec3(0, 0, 1)).z, -1.0f, 1e-4f);
+            EXPECT_NEAR(c.NewPos.x, b.CaleLocPointX(x), 1e-5f);
+            EXPECT_NEAR(c.NewPos.y, b.CaleLocPointY(y), 1e-5f);
             EXPECT_EQ(c.Fobj->parent(), b.FrameObjects);
         }
     EXPECT_EQ(idx.size(), 156u);

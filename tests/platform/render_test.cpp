@@ -39,7 +39,8 @@ protected:
         SelectionState::SelLevel = 2;
         SelectionState::SelStyle = style;
         engine.LoadSceneNow("MainGame");
-        engine.Frame(1.0f / 60);
+        // Past the opening flight: every cube on its cell.
+        for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
         return *engine.scene().Find("Scripts")->GetComponent<MakeCube>();
     }
 

@@ -1,0 +1,55 @@
+#pragma once
+
+// Carries a cube along a curve: waits, travels (growing back from a shrink
+// on the way in), then either homes to its cell or, travelling backwards,
+// stops at the curve's start. Destroys the curve's object when done.
+
+#include "curves/BezierPath.h"
+#include "engine/Component.h"
+
+namespace twinpath {
+
+class PathCreator;
+
+class PathFollower : public Behaviour {
+public:
+    enum Phase { Finished = 0, Waiting = 1, Travelling = 2, Homing = 3 };
+
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnPathChanged();
+
+    PathCreator* pathCurve = nullptr;
+    EndOfPathInstruction endOfPathInstruction = EndOfPathInstruction::Stop;
+    float Speed = 5.0f;
+    bool Reverse = false;
+    bool FixedRotateFlag = false;
+    Vec3 FixedRotate{0};
+    Vec3 OrgPos{0};
+    int StartFlag = Finished;
+    float DelayTime = 0.0f;
+    bool RotFreeFlag = false;
+    GameObject* PathObj = nullptr;
+    GameObject* CObj = nullptr;
+
+    float distanceTravelled() const { return distanceTravelled_; }
+
+private:
+    void SetRendererEnabled(bool on);
+    void PlaceAtDistance(float distance);
+    // Unhooks from the curve and destroys its object.
+    void DropCurve();
+
+    float distanceTravelled_ = 0.0f;
+    float TotalTime = 0.0f;  // the curve's length
+    float roty = 0.0f;
+    int StartFlago = 0;
+    Vec3 OrgScale{1};
+    Vec3 OrgScaleo{0};
+    float TotalTime2 = 1.25f;  // homing time left
+    float runtime = 0.0f;
+    int listenerId_ = 0;
+};
+
+}  // namespace twinpath
