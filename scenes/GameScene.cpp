@@ -22,6 +22,9 @@ void BuildGameScene(Engine& engine) {
     GameObject* scripts = engine.CreateObject(ObjectPath::Scripts);
     scripts->AddComponent<MakeCube>();
 
+    // The HUD first: the controller's update then runs after the time bar's
+    // own countdown, and the bar shows the time that is really left.
+    BuildPlayHud(engine);
     GameObject* controller = engine.CreateObject(ObjectPath::PlayScript);
     controller->AddComponent<AudioSource>();
     auto* play = controller->AddComponent<PlayScript>();
@@ -35,7 +38,6 @@ void BuildGameScene(Engine& engine) {
     play->audio_Clicked = clip(Sound::SD_Clicked);
     play->audio_Error = clip(Sound::SD_Error);
     play->audio_OhOh = clip(Sound::SD_OhOh);
-    BuildPlayHud(engine, *play);
     AddCanvas(engine);
 }
 

@@ -63,6 +63,15 @@ private:
     Engine& e_;
 };
 
+// A button calls the scene's game controller (which the scene creates
+// after the HUD, so that its time bar write comes last in a frame).
+std::function<void()> Bind(Engine& e, void (PlayScript::*handler)()) {
+    return [&e, handler] {
+        GameObject* o = e.scene().Find(ObjectPath::PlayScript);
+        if (PlayScript* play = o ? o->GetComponent<PlayScript>() : nullptr) (play->*handler)();
+    };
+}
+
 GameObject* CanvasRoot(Engine& e, const std::string& name, int sortingOrder, float& width) {
     GameObject* root = e.CreateObject(name);
     auto* canvas = root->AddComponent<Canvas>();
@@ -74,7 +83,7 @@ GameObject* CanvasRoot(Engine& e, const std::string& name, int sortingOrder, flo
     return root;
 }
 
-void BuildMenuPanel(Engine& e, PlayScript& play) {
+void BuildMenuPanel(Engine& e) {
     UiBuilder ui(e);
     float w = 0;
     GameObject* root = CanvasRoot(e, ObjectPath::MenuPanel, 0, w);
@@ -100,11 +109,11 @@ void BuildMenuPanel(Engine& e, PlayScript& play) {
     GameObject* bottom = ui.Node("BottomObjects", canvas, {0.5f, 0.0f}, {0, kBottomBar / 2}, {w, kBottomBar});
     ui.Picture("BackImage", bottom, {0.5f, 0.5f}, {0, 0}, {w, kBottomBar});
     const float edge = kButton / 2 + 24;
-    ui.PushButton("PbExit", bottom, {0, 0.5f}, {edge, 0}, {kButton, kButton}, [&play] { play.OnButtonExit(); });
+    ui.PushButton("PbExit", bottom, {0, 0.5f}, {edge, 0}, {kButton, kButton}, Bind(e, &PlayScript::OnButtonExit));
     GameObject* hint = ui.PushButton("PbHint", bottom, {1, 0.5f}, {-edge - kButton - 24, 0}, {kButton, kButton},
-                                     [&play] { play.OnButtonHint(); });
+                                     Bind(e, &PlayScript::OnButtonHint));
     GameObject* shuffle = ui.PushButton("PbReshuffle", bottom, {1, 0.5f}, {-edge, 0}, {kButton, kButton},
-                                        [&play] { play.OnButtonReshuffle(); });
+                                        Bind(e, &PlayScript::OnButtonReshuffle));
     // The counts sit on the badge drawn in the buttons' top-right corner.
     const float badge = kButton * 0.26f;
     for (GameObject* b : {hint, shuffle}) {
@@ -125,16 +134,16 @@ GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name,
     return panel;
 }
 
-void BuildFinalPanels(Engine& e, PlayScript& play) {
+void BuildFinalPanels(Engine& e) {
     UiBuilder ui(e);
     float w = 0;
     GameObject* root = CanvasRoot(e, ObjectPath::FinalPanel, 10, w);
     GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight});
     const Vec2 mid{0.5f, 0.5f};
     const Vec2 wide{400, 160};
-    auto again = [&play] { play.OnButtonPlay(); };
-    auto next = [&play] { play.OnButtonNext(); };
-    auto exit = [&play] { play.OnButtonExit(); };
+    auto again = Bind(e, &PlayScript::OnButtonPlay);
+    auto next = Bind(e, &PlayScript::OnButtonNext);
+    auto exit = Bind(e, &PlayScript::OnButtonExit);
 
     GameObject* final = EndPanel(ui, canvas, "FinalPanel", w);
     ui.Picture("Title", final, mid, {0, 380}, {900, 320});
@@ -158,9 +167,9 @@ void BuildFinalPanels(Engine& e, PlayScript& play) {
 
 }  // namespace
 
-void BuildPlayHud(Engine& engine, PlayScript& play) {
-    BuildMenuPanel(engine, play);
-    BuildFinalPanels(engine, play);
+void BuildPlayHud(Engine& engine) {
+    BuildMenuPanel(engine);
+    BuildFinalPanels(engine);
 }
 
 }  // namespace twinpath

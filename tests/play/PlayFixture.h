@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
@@ -18,6 +20,38 @@
 
 namespace twinpath {
 
+// Remembers every key written, so that a rewrite of an equal value shows.
+class RecordingStore : public MemoryStore {
+public:
+    void SetInt(const std::string& key, int value) override {
+        writes.push_back(key);
+        MemoryStore::SetInt(key, value);
+    }
+    void SetFloat(const std::string& key, float value) override {
+        writes.push_back(key);
+        MemoryStore::SetFloat(key, value);
+    }
+    bool Wrote(const std::string& key) const { return std::find(writes.begin(), writes.end(), key) != writes.end(); }
+    bool WroteAny(const std::string& fragment) const {
+        for (auto& k : writes)
+            if (k.find(fragment) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> writes;
+};
+
+// Remembers what was played: "play <clip>" restarts a source, "shot <clip>
+// <volume>" overlaps.
+class RecordingAudio : public AudioBackend {
+public:
+    void Play(AudioSource& source) override { played.push_back("play " + (source.clip ? source.clip->path : "")); }
+    void Stop(AudioSource&) override {}
+    void PlayOneShot(AudioSource&, const AudioClip& clip, float volume) override {
+        played.push_back("shot " + clip.path + " " + std::to_string(volume).substr(0, 4));
+    }
+    std::vector<std::string> played;
+};
+
 class PlayFixture : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 60;
@@ -27,6 +61,7 @@ protected:
         ResetCrossSceneState();
         RegisterScenes(engine);
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        engine.SetAudio(&audio);
     }
 
     // Loads the game scene for the selection; nothing has run yet.
@@ -136,7 +171,8 @@ protected:
     }
 
     Log log;
-    MemoryStore store;
+    RecordingStore store;
+    RecordingAudio audio;
     Engine engine{log, store, 7};
     InputFeeder feeder{engine.input};
     PlayScript* play = nullptr;
