@@ -1,6 +1,8 @@
 #include "app/StateDump.h"
 
 #include "board/MakeCube.h"
+#include "play/PlayScript.h"
+#include "state/GameNames.h"
 
 #include <fstream>
 
@@ -64,6 +66,24 @@ nlohmann::json BoardJson(Engine& engine) {
             {"cells", std::move(cells)}};
 }
 
+// The game controller of a game scene: its step, end state, clock, button
+// lock-out and camera.
+nlohmann::json PlayScriptJson(Engine& engine) {
+    GameObject* obj = engine.scene().Find(ObjectPath::PlayScript);
+    PlayScript* play = obj ? obj->GetComponent<PlayScript>() : nullptr;
+    if (!play || !play->started()) return nullptr;
+    nlohmann::json j = {{"RunStep", play->RunStep},
+                        {"GameOverType", play->GameOverType},
+                        {"CurrentRunTime", play->CurrentRunTime},
+                        {"StartRunFlag", play->StartRunFlag},
+                        {"KeyBusyTime", play->KeyBusyTime}};
+    if (Camera* cam = engine.mainCamera()) {
+        const Vec3 p = cam->gameObject()->position();
+        j["camera"] = {{"fieldOfView", cam->fieldOfView}, {"position", {p.x, p.y, p.z}}};
+    }
+    return j;
+}
+
 }  // namespace
 
 nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string, DumpSection>>& extra) {
@@ -76,6 +96,7 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
     j["ads"] = AdsJson();
     j["levelPicker"] = {{"RunStep", LevelPickerStatics::RunStep}, {"RunMaxLevel", LevelPickerStatics::RunMaxLevel}};
     if (nlohmann::json board = BoardJson(engine); !board.is_null()) j["board"] = std::move(board);
+    if (nlohmann::json play = PlayScriptJson(engine); !play.is_null()) j["playScript"] = std::move(play);
     for (auto& [name, section] : extra) {
         nlohmann::json s = section(engine);
         if (!s.is_null()) j[name] = std::move(s);

@@ -25,6 +25,11 @@ inline constexpr char PathMastObj[] = "PathMastObj";
 // Carries the end-of-game effects (the final explosion, the falling
 // game-over text); the play screen starts them by message.
 inline constexpr char Effects[] = "Effects";
+// The game controller with its audio source.
+inline constexpr char PlayScript[] = "PlayScript";
+// Roots of the play HUD and of the end panels.
+inline constexpr char MenuPanel[] = "MenuPanel";
+inline constexpr char FinalPanel[] = "FinalPanel";
 }  // namespace ObjectPath
 
 // Controls of the menu and level picker scenes that scripts and tests press.
@@ -57,6 +62,44 @@ inline constexpr char PbRight[] = "GuiPanel/CellsPanel/Canvas/PbRight";
 inline constexpr char PbHome[] = "GuiPanel/CellsPanel/Canvas/PbHome";
 inline constexpr char PageText[] = "GuiPanel/CellsPanel/Canvas/PageText";  // "3 / 15"
 }  // namespace LevelPath
+
+// The play HUD and its end panels: the objects the game controller skins and
+// fills, and the buttons a player (or a script, or the demo) presses.
+namespace HudPath {
+inline constexpr char Canvas[] = "MenuPanel/Canvas";
+inline constexpr char LevelText[] = "MenuPanel/Canvas/LevelText";
+inline constexpr char TileText[] = "MenuPanel/Canvas/TileText";
+inline constexpr char TimeText[] = "MenuPanel/Canvas/TimeText";
+inline constexpr char BestText[] = "MenuPanel/Canvas/BestText";
+inline constexpr char MessText[] = "MenuPanel/Canvas/MessText";
+inline constexpr char TopImage[] = "MenuPanel/Canvas/TopImage";
+inline constexpr char TopNameImage[] = "MenuPanel/Canvas/TopNameImage";
+inline constexpr char TopDecImage[] = "MenuPanel/Canvas/TopDecImage";
+inline constexpr char Progress[] = "MenuPanel/Canvas/Progress";
+inline constexpr char ProgressBar[] = "MenuPanel/Canvas/Progress/BarImage";
+inline constexpr char BottomObjects[] = "MenuPanel/Canvas/BottomObjects";
+inline constexpr char BottomBack[] = "MenuPanel/Canvas/BottomObjects/BackImage";
+inline constexpr char PbHint[] = "MenuPanel/Canvas/BottomObjects/PbHint";
+inline constexpr char PbHintText[] = "MenuPanel/Canvas/BottomObjects/PbHint/Text";
+inline constexpr char PbReshuffle[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle";
+inline constexpr char PbReshuffleText[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle/Text";
+inline constexpr char PbHome[] = "MenuPanel/Canvas/BottomObjects/PbExit";
+// The win panel without a next-level button (difficulty mode, last level).
+inline constexpr char FinalPanel[] = "FinalPanel/Canvas/FinalPanel";
+inline constexpr char FinalPbAgain[] = "FinalPanel/Canvas/FinalPanel/PbAgain";
+inline constexpr char FinalPbExit[] = "FinalPanel/Canvas/FinalPanel/PbExit";
+inline constexpr char FinalTimeText[] = "FinalPanel/Canvas/FinalPanel/FinalTimeText";
+// The win panel with one.
+inline constexpr char Final9Panel[] = "FinalPanel/Canvas/Final9Panel";
+inline constexpr char Final9PbAgain[] = "FinalPanel/Canvas/Final9Panel/PbAgain";
+inline constexpr char Final9PbNext[] = "FinalPanel/Canvas/Final9Panel/PbNext";
+inline constexpr char Final9PbExit[] = "FinalPanel/Canvas/Final9Panel/PbExit";
+inline constexpr char Final9TimeText[] = "FinalPanel/Canvas/Final9Panel/FinalTimeText";
+// Time up (challenge mode).
+inline constexpr char OverPanel[] = "FinalPanel/Canvas/OverPanel";
+inline constexpr char OverPbAgain[] = "FinalPanel/Canvas/OverPanel/PbAgain";
+inline constexpr char OverPbExit[] = "FinalPanel/Canvas/OverPanel/PbExit";
+}  // namespace HudPath
 
 // Messages to the board object "Scripts" and from it to the path line.
 namespace Msg {
@@ -105,6 +148,7 @@ inline constexpr char PathStart[] = "Paths/PathStart";
 inline constexpr char PathEliminating[] = "Paths/PathEliminating";
 // The falling text of a lost game.
 inline constexpr char TextGameOver[] = "Text/text_gameover";
+inline constexpr char FinalExplosion[] = "MyParticles/MyParticle_Final_52Explode4";
 }  // namespace ResourcePath
 
 }  // namespace twinpath

@@ -228,7 +228,8 @@ TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
     SelectionState::SelSound = true;
     MakeCube& b = StartBoard(1, 0);
     auto& audio = static_cast<SilentAudio&>(engine.audio());
-    EXPECT_EQ(audio.played, (std::vector<std::string>{"Sounds/audio_Start"}));
+    // The start sound comes from the game controller 0.75 s into the scene.
+    EXPECT_TRUE(audio.played.empty());
     PlayStatus::HintCount = 3;
     PlayStatus::ReshuffleCount = 2;
     GameObject* scripts = engine.scene().Find("Scripts");

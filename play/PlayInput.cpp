@@ -1,0 +1,165 @@
+// Touch input and camera of the play screen: the camera fitted to the
+// screen's shape, taps cast onto the cubes, drag panning, pinch and wheel
+// zoom (the last two only with the modern option).
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "play/PlayScript.h"
+#include "board/LevelValues.h"
+#include "resources/Catalogue.h"
+#include "state/CrossSceneState.h"
+
+namespace twinpath {
+
+namespace {
+constexpr float kCameraDepth = 2.8f;
+constexpr float kTouchDepth = 10.0f;
+}  // namespace
+
+PlayScript::CameraPlacement PlayScript::CameraFor(float rateWH, int selChallenge) {
+    if (selChallenge >= 1) {
+        if (rateWH > 0.74f) return {0.1f, 94};
+        if (rateWH < 0.47f) return {0, 98};
+        if (rateWH < 0.51f) return {0, 96};
+        if (rateWH < 0.63f) return {0.03f, 90};
+        return {0.07f, 90};
+    }
+    if (rateWH > 0.74f) return {0, 90};
+    if (rateWH < 0.46f) return {0, 104};
+    if (rateWH < 0.51f) return {0, 102};
+    return {0, 90};
+}
+
+void PlayScript::SetupCamera() {
+    engine().input.multiTouchEnabled = SelModern;
+    Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    // The pan limits are what the camera, as the scene placed it, sees at
+    // the board's depth.
+    const Vec2 screen = engine().screenSize;
+    const Vec3 corner = cam->ScreenToWorldPoint(Vec3(screen.x, screen.y, kCameraDepth));
+    ViewPointWidth2 = corner.x;
+    ViewPointHeight2 = corner.y;
+    const CameraPlacement place = CameraFor(RateWH, SelChallenge);
+    GameObject* o = cam->gameObject();
+    o->SetPosition(Vec3(o->position().x, place.y, -kCameraDepth));
+    cam->fieldOfView = std::max(place.fieldOfView, LayoutFitFieldOfView(RateWH, SelChallenge));
+    cam->orthographicSize = kCameraDepth;
+}
+
+// The challenge and relax layouts are twelve tiles wide whatever the
+// level; on 16:9 and on the tallest phones the table's view cuts the outer
+// columns off (by 2 % to 7 % of the screen width), and a tile that cannot be
+// seen cannot be picked. The view is widened just enough for the frame, with
+// a small margin, on those shapes only.
+float PlayScript::LayoutFitFieldOfView(float rateWH, int selChallenge) {
+    if (selChallenge < 1 || rateWH <= 0) return 0;
+    const float columns = static_cast<float>(LayoutColumns);
+    const float halfWidth = LayoutMastStep.x * (columns - 1) / 2 + CubeModel::Width * LayoutMastScale.x / 2;
+    // The cube's front face is nearer the camera than the board plane.
+    const float depth = kCameraDepth - CubeModel::Depth * LayoutMastScale.z / 2;
+    const float margin = 1.02f;
+    const float tanHalf = halfWidth * margin / (depth * rateWH);
+    return 2 * glm::degrees(std::atan(tanHalf));
+}
+
+Vec3 PlayScript::WorldPointUnderPointer(float depth) const {
+    Camera* cam = engine().mainCamera();
+    if (!cam) return Vec3(0);
+    return cam->ScreenToWorldPoint(Vec3(engine().input.mousePosition, depth));
+}
+
+void PlayScript::CheckTouch() {
+    const InputState& in = engine().input;
+    const int n = in.touchCount();
+    if (n != TouchCountO) {
+        TouchCountChangeTime = 0.1f;
+        TouchCountO = n;
+        touchStart = WorldPointUnderPointer(kTouchDepth);
+    }
+    if (n > 2) return;
+    if (n == 2) Touch2Time = Touch2DefTime;
+    if (in.GetMouseButtonUp(0)) {
+        if (CheckRayTime >= 0 || ScrMoveFlag > 1) return;
+        // A tap on a HUD button is the button's, not the tile's behind it
+        // (with zoom and panning the board can lie under the bars).
+        if (Touch2Time <= 0 && !PointerOverHudButton()) {
+            Camera* cam = _camPlayer ? _camPlayer : engine().mainCamera();
+            if (cam) {
+                _ray = cam->ScreenPointToRay(in.mousePosition);
+                _rayhit = engine().Raycast(_ray, _fDistance);
+                if (_rayhit && !_rayhit.object->name().empty() && _rayhit.object->name()[0] == 'M')
+                    SendToBoard(Msg::SeledObject, _rayhit.object->name());
+            }
+        }
+        CheckRayTime = 0.05f;
+    }
+    if (in.GetMouseButtonDown(0)) {
+        ScrMoveFlag = 1;
+        touchStart = WorldPointUnderPointer(kTouchDepth);
+    }
+    if (TouchCountChangeTime > 0) return;
+    if (n == 2) {
+        const Touch& t0 = in.touches[0];
+        const Touch& t1 = in.touches[1];
+        const float now = glm::length(t0.position - t1.position);
+        const float before = glm::length((t0.position - t0.deltaPosition) - (t1.position - t1.deltaPosition));
+        zoom((now - before) * 0.05f);
+    } else if (in.GetMouseButton(0)) {
+        if (!SelModern) return;
+        const Vec3 p = WorldPointUnderPointer(kTouchDepth);
+        const Vec3 offset = (touchStart - p) * 0.5f;
+        touchStart = p;
+        MoveCam(offset);
+    }
+    zoom(in.GetAxis("Mouse ScrollWheel") * 5.0f);
+}
+
+void PlayScript::zoom(float increment) {
+    if (!SelModern) return;
+    Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    float f = cam->fieldOfView - increment;
+    if (f < zoomOutMin)
+        f = zoomOutMin;
+    else
+        f = std::min(f, zoomOutMax);
+    cam->fieldOfView = f;
+}
+
+void PlayScript::MoveCam(const Vec3& red) {
+    Camera* cam = engine().mainCamera();
+    if (!cam) return;
+    GameObject* o = cam->gameObject();
+    const Vec3 p = o->position();
+    if (ScrMoveFlag == 1) {
+        // Small per-frame movements are a shaky tap, not a drag.
+        if (std::fabs(red.x) > 0.1f || std::fabs(red.y) > 0.1f)
+            ScrMoveFlag = 2;
+        else
+            return;
+    }
+    const float x = std::min(std::max(p.x + red.x, -ViewPointWidth2), ViewPointWidth2);
+    const float y = std::min(std::max(p.y + red.y, -ViewPointHeight2), ViewPointHeight2);
+    o->SetPosition(Vec3(x, y, p.z));
+}
+
+bool PlayScript::PointerOverHudButton() const {
+    GameObject* hud = engine().scene().Find(ObjectPath::MenuPanel);
+    if (!hud || !hud->activeInHierarchy()) return false;
+    const Vec2 at = engine().input.mousePosition;
+    bool over = false;
+    std::function<void(GameObject*)> visit = [&](GameObject* o) {
+        if (over || o->destroyed() || !o->activeSelf()) return;
+        auto* button = o->GetComponent<Button>();
+        auto* rect = o->GetComponent<RectTransform>();
+        if (button && rect && rect->ScreenRect().Contains(at)) over = true;
+        for (GameObject* c : o->children()) visit(c);
+    };
+    visit(hud);
+    return over;
+}
+
+}  // namespace twinpath

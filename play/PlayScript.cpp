@@ -1,0 +1,372 @@
+#include "play/PlayScript.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+#include "state/CrossSceneState.h"
+#include "state/StoreKeys.h"
+
+namespace twinpath {
+
+// ---------------------------------------------------------------- scene start
+
+void PlayScript::Start() {
+    Engine& e = engine();
+    const Vec2 screen = e.screenSize;
+    RateWH = screen.y > 0 ? screen.x / screen.y : 1.0f;
+    AdStatus::BannerViewCloseFlag = true;
+    AdStatus::InterstitialShowFlag = true;
+    CubeManager = e.scene().Find(ObjectPath::Scripts);
+    audioSource_ = gameObject()->GetComponent<AudioSource>();
+    SelSound = SelectionState::SelSound;
+    SelLevel = SelectionState::SelLevel;
+    SelStyle = SelectionState::SelStyle;
+    SelModern = SelectionState::SelModern;
+    SelChallenge = SelectionState::SelChallenge;
+    SelChallDiff = SelectionState::SelChallDiff;
+    SanitizeSelection();
+    SetupCamera();
+    LevelName = LevelCaption(SelChallenge, SelChallDiff, SelLevel);
+    InitBackGround();
+    InitMenuPanel();
+    InitFinalPanel();
+    InitGameOverPanel();
+    ReadRecord(SelLevel);
+    const Allowance a = AllowanceFor(SelChallenge, SelLevel);
+    PlayStatus::HintCount = a.hints;
+    PlayStatus::ReshuffleCount = a.reshuffles;
+    PlayStatus::CurrentScore = 0;
+    PlayStatus::CurrentErrorTime = 0;
+    PlayStatus::FinalFlag = false;
+    PlayStatus::ReadyRunFlag = false;
+    GameOverType = 0;
+    CurrentRunTime = 0;
+    RunStep = 1000;
+}
+
+// The board plays level 0 of the first set for a selection it cannot use;
+// the records and unlocks must go to that same level, not to keys such as
+// "RecordScoreC-1_5" or an unlock past the end of the set.
+void PlayScript::SanitizeSelection() {
+    Log& log = engine().log;
+    if (SelChallenge < 1) {
+        SelModern = SelModern && SelChallenge == 0;
+        if (SelLevel < 0 || SelLevel > 3) {
+            log.Write("Play: difficulty " + std::to_string(SelLevel) + " is not one of 0..3; using 0");
+            SelLevel = 0;
+        }
+        return;
+    }
+    SelModern = false;
+    if (SelChallDiff != 0 && SelChallDiff != 1) {
+        log.Write("Play: challenge difficulty " + std::to_string(SelChallDiff) + " is not 0 or 1; using 0");
+        SelChallDiff = 0;
+    }
+    const int count = LevelCount();
+    if (SelLevel != -1 && (SelLevel < 0 || SelLevel >= count)) {
+        log.Write("Play: level " + std::to_string(SelLevel) + " is outside its set of " + std::to_string(count) +
+                  "; using level 0");
+        SelLevel = 0;
+    }
+}
+
+int PlayScript::LevelCount() const {
+    if (SelChallenge == 2) return SelectionState::MaxLevelRelex[0];
+    if (SelChallenge == 1 && SelChallDiff >= 0 && SelChallDiff < static_cast<int>(SelectionState::MaxLevels.size()))
+        return SelectionState::MaxLevels[static_cast<std::size_t>(SelChallDiff)];
+    return 0;
+}
+
+std::string PlayScript::RecordSuffix() const { return StoreKeys::RecordSuffix(SelChallenge, SelChallDiff, SelModern); }
+
+// ---------------------------------------------------------------- per frame
+
+void PlayScript::Update() {
+    const float dt = engine().time.deltaTime;
+    if (GameOverType == 0 && StartRunFlag && PlayStatus::FinalFlag) {
+        GameOverType = 2;
+        RunStep = 10000;
+        OnWinSeen();
+        return;
+    }
+    if (SelChallenge == 1) {
+        UpdateShowBar(dt);
+        if (GameOverType == 99) {
+            GameOverType = 1;
+            RunStep = 20000;
+        }
+    }
+    if (CheckRayTime >= 0) CheckRayTime -= dt;
+    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    if (PlayStatus::PlaySoundIdx >= 1) {
+        PlaySound(PlayStatus::PlaySoundIdx);
+        PlayStatus::PlaySoundIdx = 0;
+    }
+    if (Touch2Time > 0) Touch2Time -= dt;
+    if (TouchCountChangeTime > 0) TouchCountChangeTime -= dt;
+    if (StepCount > 0) StepCount -= dt;
+    StepMachine();
+    if (StartRunFlag && GameOverType == 0) CheckTouch();
+}
+
+void PlayScript::StepMachine() {
+    const bool waiting = StepCount > 0;
+    switch (RunStep) {
+        case 1000:
+            GameOverType = 0;
+            StepCount = 0.75f;
+            RunStep = 1001;
+            break;
+        case 1001:
+            if (waiting) break;
+            PlaySound(SD_Start);
+            GameOverType = 0;
+            StepCount = 3.4f;
+            RunStep = 1006;
+            break;
+        case 1006:
+            if (!PlayStatus::ReadyRunFlag && waiting) break;
+            StepCount = 0.7f;
+            RunStep = 1007;
+            break;
+        case 1007:
+            if (waiting) break;
+            engine().log.Write("Start");
+            GameOverType = 0;
+            StartRunFlag = true;
+            StepCount = -1;
+            PlayStatus::CurrentScore = 0;
+            if (SelChallenge == 1) ChallengeShowBarInit();
+            RunStep = 1008;
+            break;
+        case 10000:
+            StepCount = 1;
+            RunStep = SelChallenge == 1 ? 10100 : 10200;
+            break;
+        case 10100:
+            if (waiting) break;
+            RunStep = 10101;
+            break;
+        case 10101: {
+            if (waiting) break;
+            const float limit = PlayStatus::DefMaxRunTime;
+            if (CurrentRunTime + 10 < limit) {
+                CurrentRunTime += 10;
+                PlayStatus::CurrentScore += 100;
+                StepCount = 0.05f;
+                break;
+            }
+            const float rest = limit - CurrentRunTime;
+            CurrentRunTime = limit;
+            if (rest > 0) {
+                PlayStatus::CurrentScore += 10 * static_cast<int>(rest);
+                StepCount = 0.05f;
+            } else {
+                RunStep = 10200;
+            }
+            break;
+        }
+        case 10200:
+            if (waiting) break;
+            GameOverType = 2;
+            EndOfGameAds();
+            if (WinRecorded)
+                ReadRecord(SelLevel);
+            else
+                WriteRecord(SelLevel, CurrentRunTime);
+            CreateExpFinal();
+            ShowFinalPanel();
+            PlaySound(SD_Final);
+            StartRunFlag = true;
+            StepCount = -1;
+            RunStep = 10201;
+            break;
+        case 20000:
+            StepCount = 1;
+            RunStep = 20001;
+            break;
+        case 20001:
+            if (waiting) break;
+            SendToBoard(Msg::SetGameOver, 0);
+            GameOverType = 2;
+            EndOfGameAds();
+            ShowGameOverPanel();
+            PlaySound(SD_OhOh);
+            StartRunFlag = true;
+            StepCount = -1;
+            RunStep = 20002;
+            break;
+        default: break;  // 1008 (playing), 10201 (won), 20002 (lost)
+    }
+}
+
+void PlayScript::EndOfGameAds() {
+    AdStatus::InterstitialReloadFlag = true;
+    AdStatus::BannerViewReloadFlag = true;
+}
+
+// The result is final the moment the board is cleared: the clock has
+// stopped (GameOverType is no longer 0) and the count-up only turns the time
+// left into points. Storing it now means a player who leaves during the
+// closing second still keeps the win.
+void PlayScript::OnWinSeen() {
+    float clock = CurrentRunTime;
+    int score = PlayStatus::CurrentScore;
+    if (SelChallenge == 1) {
+        score += TimeBonus(CurrentRunTime, PlayStatus::DefMaxRunTime);
+        clock = PlayStatus::DefMaxRunTime;  // where the count-up leaves the clock
+    }
+    StoreResult(clock, score);
+    WinRecorded = true;
+}
+
+int PlayScript::TimeBonus(float runTime, float maxRunTime) {
+    int bonus = 0;
+    while (runTime + 10 < maxRunTime) {
+        runTime += 10;
+        bonus += 100;
+    }
+    const float rest = maxRunTime - runTime;
+    if (rest > 0) bonus += 10 * static_cast<int>(rest);
+    return bonus;
+}
+
+// ---------------------------------------------------------------- clock
+
+void PlayScript::OnGUI() {
+    // Game time stands still while the app is in the background or an ad
+    // covers the game, so neither costs the player clock time.
+    const double now = engine().time.gameTime;
+    if (!StartRunFlag) StartRunTime = now;
+    if (GameOverType == 0) {
+        const double elapsed = now - StartRunTime;
+        if (elapsed < 6000.0) CurrentRunTime = static_cast<float>(elapsed) + PlayStatus::CurrentErrorTime;
+        if (SelChallenge == 1 && CurrentRunTime >= PlayStatus::DefMaxRunTime) {
+            engine().log.Write("GameOverType 99 ");
+            GameOverType = 99;
+        }
+    }
+    ShowUI();
+}
+
+std::string PlayScript::FormatClock(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
+    // To the nearest millisecond first, as a duration would be.
+    const long long ms = std::llround(seconds * 1000.0);
+    const long long totalSeconds = ms / 1000;
+    const long long minutes = (totalSeconds / 60) % (24 * 60);
+    const long long secs = totalSeconds % 60;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld", minutes, secs);
+    return text;
+}
+
+// ---------------------------------------------------------------- sound
+
+void PlayScript::PlaySound(int id) {
+    if (id < 0 || !SelSound || !audioSource_) return;
+    if (id == SD_Paired) {
+        audioSource_->PlayOneShot(audio_Paired, 0.25f);
+        return;
+    }
+    const std::array<std::shared_ptr<AudioClip>*, 8> clips = {&audio_Start, &audio_Paired, &audio_Final,
+                                                               &audio_Hint,  &audio_Reshuffle, &audio_Clicked,
+                                                               &audio_Error, &audio_OhOh};
+    if (id < 1 || id > 8) return;
+    audioSource_->clip = *clips[static_cast<std::size_t>(id - 1)];
+    audioSource_->Play();
+}
+
+// ---------------------------------------------------------------- records
+
+void PlayScript::ReadRecord(int) {
+    KeyValueStore& store = engine().store;
+    const std::string suffix = RecordSuffix();
+    RecordScore = store.GetInt(StoreKeys::RecordScore(suffix, SelLevel));
+    RecordTime = store.GetFloat(StoreKeys::RecordTime(suffix, SelLevel));
+    if (!(RecordTime >= 5.0f)) RecordTime = 0;  // a damaged NaN counts as no record too
+    RecordCount = store.GetInt(StoreKeys::RecordCount(suffix, SelLevel));
+    if (SelChallenge >= 1)
+        BestFormatted = RecordScore >= 5 ? std::to_string(RecordScore) : "";
+    else
+        BestFormatted = RecordTime < 5.0f ? "" : FormatClock(RecordTime);
+}
+
+void PlayScript::WriteRecord(int, float val) {
+    StoreResult(val, PlayStatus::CurrentScore);
+    ReadRecord(SelLevel);
+}
+
+void PlayScript::StoreResult(float val, int score) {
+    if (!(val >= 5.0f)) return;
+    KeyValueStore& store = engine().store;
+    if (SelChallenge >= 1) {
+        const std::string unlockKey = StoreKeys::RunMaxLevel(SelChallenge, SelChallDiff);
+        if (SelLevel >= store.GetInt(unlockKey)) {
+            store.SetInt(unlockKey, SelLevel + 1);
+            LevelPickerStatics::RunMaxLevel = SelLevel + 1;
+        }
+    }
+    const std::string suffix = RecordSuffix();
+    if (score >= RecordScore) store.SetInt(StoreKeys::RecordScore(suffix, SelLevel), score);
+    if (RecordTime < 5.0f || val < RecordTime) {
+        store.SetFloat(StoreKeys::RecordTime(suffix, SelLevel), val);
+        store.SetInt(StoreKeys::RecordCount(suffix, SelLevel), RecordCount + 1);
+    }
+    store.SetInt(StoreKeys::RecordAllCount, store.GetInt(StoreKeys::RecordAllCount) + 1);
+    std::ostringstream line;
+    line << "RecordScore " << score << " " << RecordScore << " " << SelLevel << " " << SelChallDiff;
+    engine().log.Write(line.str());
+}
+
+// ---------------------------------------------------------------- buttons
+
+bool PlayScript::AcceptButton() {
+    if (KeyBusyTime > 0) return false;
+    KeyBusyTime = 0.5f;
+    return true;
+}
+
+void PlayScript::OnButtonPlay() {
+    if (!AcceptButton()) return;
+    engine().log.Write("GUI Run to menu");
+    engine().LoadScene(engine().activeSceneName());
+}
+
+void PlayScript::OnButtonExit() {
+    if (!AcceptButton()) return;
+    engine().LoadScene(SceneName::Menu);
+}
+
+void PlayScript::OnButtonNext() {
+    if (!AcceptButton()) return;
+    engine().log.Write("OnButtonNext");
+    if (SelLevel < LevelCount() - 1) {
+        SelLevel += 1;
+        SelectionState::SelLevel = SelLevel;
+        engine().LoadScene(engine().activeSceneName());
+        return;
+    }
+    AdStatus::InterstitialShowFlag = true;
+    engine().LoadScene(SceneName::Menu);
+}
+
+// ---------------------------------------------------------------- messages
+
+void PlayScript::SendToBoard(const std::string& message, const MessageArg& arg) {
+    if (CubeManager && !CubeManager->destroyed()) CubeManager->SendMessage(message, arg);
+}
+
+void PlayScript::SendToEffects(const std::string& message) {
+    // Another part of the game owns the effects object; without it the end
+    // of a game just shows no effect.
+    GameObject* effects = engine().scene().Find(ObjectPath::Effects);
+    if (effects) effects->SendMessage(message, 0);
+}
+
+void SetLabel(Text* label, const std::string& text) {
+    if (label && label->text != text) label->text = text;
+}
+
+}  // namespace twinpath

@@ -1,0 +1,171 @@
+#pragma once
+
+// The controller of one game in "MainGame" and "MainGameR": the start
+// sequence, the clock and the challenge time limit, the end of the game,
+// records and unlocks, sounds, touch input and camera, and the heads-up
+// display with its end panels. It talks to the board on "Scripts" by named
+// messages and through the play status.
+//
+// The operations live in three files: PlayScript.cpp (life of a game),
+// PlayInput.cpp (touch input and camera), PlayDisplay.cpp (HUD and panels).
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Engine.h"
+#include "state/GameNames.h"
+
+namespace twinpath {
+
+class ProgressShowBar;
+
+class PlayScript : public Behaviour {
+public:
+    // Sound ids of PlayStatus::PlaySoundIdx.
+    static constexpr int SD_Start = Sound::SD_Start;
+    static constexpr int SD_Paired = Sound::SD_Paired;
+    static constexpr int SD_Final = Sound::SD_Final;
+    static constexpr int SD_Hint = Sound::SD_Hint;
+    static constexpr int SD_Reshuffle = Sound::SD_Reshuffle;
+    static constexpr int SD_Clicked = Sound::SD_Clicked;
+    static constexpr int SD_Error = Sound::SD_Error;
+    static constexpr int SD_OhOh = Sound::SD_OhOh;
+
+    void Start() override;   // the scene start
+    void Update() override;  // the per-frame step
+    void OnGUI() override;   // the clock, then ShowUI
+
+    // ---- life of a game ----
+    void PlaySound(int id);
+    void ReadRecord(int rel);
+    void WriteRecord(int rel, float val);
+    void OnButtonPlay();
+    void OnButtonNext();
+    void OnButtonExit();
+
+    // Levels of the current set: the relax table in relax mode, the
+    // challenge difficulty's table in challenge mode, 0 in the difficulty
+    // mode (it has no level table to move on in).
+    int LevelCount() const;
+    std::string RecordSuffix() const;
+
+    // A duration as total minutes and seconds, "62:05"; whole days dropped.
+    static std::string FormatClock(double seconds);
+    static std::string LevelCaption(int selChallenge, int selChallDiff, int selLevel);
+    struct Allowance {
+        int hints, reshuffles;
+    };
+    static Allowance AllowanceFor(int selChallenge, int selLevel);
+    // Points the challenge count-up adds for the time left, chunk by chunk
+    // as it adds them (37.5 s left gives 370).
+    static int TimeBonus(float runTime, float maxRunTime);
+
+    // ---- touch input and camera ----
+    struct CameraPlacement {
+        float y, fieldOfView;
+    };
+    static CameraPlacement CameraFor(float rateWH, int selChallenge);
+    // The narrowest view that shows the whole width of the challenge and
+    // relax layout frame; 0 in the difficulty mode.
+    static float LayoutFitFieldOfView(float rateWH, int selChallenge);
+    void SetupCamera();
+    void CheckTouch();
+    void zoom(float increment);
+    void MoveCam(const Vec3& red);
+    // The world point that the main camera maps to the pointer at depth d.
+    Vec3 WorldPointUnderPointer(float depth) const;
+
+    // ---- HUD and panels ----
+    int ThemeNumber() const;
+    void InitBackGround();
+    void InitMenuPanel();
+    void InitFinalPanel();
+    void InitGameOverPanel();
+    void ShowUI();
+    void UpdateShowBar(float dtime);
+    void ChallengeShowBarInit();
+    void CreateExpFinal();
+    void ShowFinalPanel();
+    void ShowGameOverPanel();
+    void OnButtonHint();
+    void OnButtonReshuffle();
+
+    // ---- fields set in the scene ----
+    std::shared_ptr<AudioClip> audio_Start, audio_Paired, audio_Final, audio_Hint, audio_Reshuffle, audio_Clicked,
+        audio_Error, audio_OhOh;
+    Camera* _camPlayer = nullptr;
+
+    // ---- game fields ----
+    GameObject* CubeManager = nullptr;
+    int SelStyle = 0;
+    int SelLevel = 0;
+    bool SelModern = false;
+    int SelChallenge = 0;
+    int SelChallDiff = 0;
+    bool SelSound = false;
+    int RunStep = 1000;
+    float StepCount = -1.0f;
+    int GameOverType = 0;
+    bool StartRunFlag = false;
+    double StartRunTime = 0.0;  // game time (not wall time) at which the clock started
+    float CurrentRunTime = 0.0f;
+    float KeyBusyTime = 0.5f;
+    int RecordScore = 0;
+    float RecordTime = 0.0f;
+    int RecordCount = 0;
+    std::string BestFormatted;
+    std::string FinalTimeFormatted;
+    // The result of a win is stored when the win is seen, so that leaving
+    // during the closing sequence keeps it.
+    bool WinRecorded = false;
+
+    // ---- input and camera fields ----
+    float RateWH = 1.0f;
+    float ViewPointWidth2 = 0.0f, ViewPointHeight2 = 0.0f;
+    Ray _ray;
+    RaycastHit _rayhit;
+    float _fDistance = 120.0f;
+    float CheckRayTime = 0.0f;
+    int TouchCountO = 0;
+    float TouchCountChangeTime = 0.0f;
+    float Touch2Time = 0.0f;
+    int ScrMoveFlag = 0;
+    Vec3 touchStart{0};
+
+    // ---- display fields ----
+    std::string LevelName;
+    Text *LevelText = nullptr, *TileText = nullptr, *TimeText = nullptr, *BestText = nullptr, *MessText = nullptr;
+    Button *HintButton = nullptr, *ReshuffleButton = nullptr;
+    Text *HintText = nullptr, *ReshuffleText = nullptr;
+    GameObject* FinalPanelObject = nullptr;
+    Text* FinalTimeText = nullptr;
+    GameObject* OverPanelObject = nullptr;
+    GameObject* ProgressShowBarObj = nullptr;
+    ProgressShowBar* ShowBarObj = nullptr;
+    GameObject* SeledExpFinal = nullptr;
+
+    static constexpr float Touch2DefTime = 0.2f;
+    static constexpr float zoomOutMin = 60.0f;
+    static constexpr float zoomOutMax = 130.0f;
+
+private:
+    void StepMachine();
+    void OnWinSeen();
+    void StoreResult(float clock, int score);
+    void SanitizeSelection();
+    void EndOfGameAds();
+    bool AcceptButton();
+    bool PointerOverHudButton() const;
+    void SendToBoard(const std::string& message, const MessageArg& arg);
+    void SendToEffects(const std::string& message);
+
+    AudioSource* audioSource_ = nullptr;
+};
+
+// Sets a label only when its text changes (the renderer caches text meshes
+// by content).
+void SetLabel(Text* label, const std::string& text);
+
+}  // namespace twinpath

@@ -1,0 +1,175 @@
+#include "scenes/PlayHud.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/Engine.h"
+#include "play/PlayScript.h"
+#include "play/ProgressShowBar.h"
+#include "state/GameNames.h"
+
+namespace twinpath {
+
+namespace {
+
+// The HUD follows the screen height: 1920 reference units are always the
+// full height, so a label of 58 units is 3 % of any screen, and the width
+// in units varies with the screen's shape.
+constexpr float kRefHeight = 1920.0f;
+constexpr int kLabelSize = 62;     // the HUD text, above 3 % of the height
+constexpr float kButton = 124.0f;  // bottom-bar buttons; 62 px at 540 x 960
+constexpr float kTopBar = 170.0f;
+constexpr float kBottomBar = 130.0f;
+
+const Color kWhite{1, 1, 1, 1};
+const Color kShade{0, 0, 0, 0.55f};
+const Color kBadge{0.08f, 0.07f, 0.09f, 0.9f};
+
+class UiBuilder {
+public:
+    explicit UiBuilder(Engine& e) : e_(e) {}
+
+    GameObject* Node(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size) {
+        GameObject* o = e_.CreateObject(name, parent);
+        auto* rect = o->AddComponent<RectTransform>();
+        rect->anchor = anchor;
+        rect->offset = offset;
+        rect->size = size;
+        return o;
+    }
+    GameObject* Picture(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                        Color color = kWhite) {
+        GameObject* o = Node(name, parent, anchor, offset, size);
+        o->AddComponent<Image>()->color = color;
+        return o;
+    }
+    GameObject* Label(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size, int fontSize,
+                      TextAnchor align = TextAnchor::MiddleCenter) {
+        GameObject* o = Node(name, parent, anchor, offset, size);
+        auto* text = o->AddComponent<Text>();
+        text->fontSize = fontSize;
+        text->alignment = align;
+        text->bold = true;
+        return o;
+    }
+    GameObject* PushButton(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 offset, Vec2 size,
+                           std::function<void()> onClick) {
+        GameObject* o = Picture(name, parent, anchor, offset, size);
+        o->AddComponent<Button>()->onClick = std::move(onClick);
+        return o;
+    }
+
+private:
+    Engine& e_;
+};
+
+// A button calls the scene's game controller (which the scene creates
+// after the HUD, so that its time bar write comes last in a frame).
+std::function<void()> Bind(Engine& e, void (PlayScript::*handler)()) {
+    return [&e, handler] {
+        GameObject* o = e.scene().Find(ObjectPath::PlayScript);
+        if (PlayScript* play = o ? o->GetComponent<PlayScript>() : nullptr) (play->*handler)();
+    };
+}
+
+GameObject* CanvasRoot(Engine& e, const std::string& name, int sortingOrder, float& width) {
+    GameObject* root = e.CreateObject(name);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->referenceResolution = Vec2(1080, kRefHeight);
+    canvas->matchWidthOrHeight = 1.0f;
+    canvas->sortingOrder = sortingOrder;
+    const Vec2 screen = e.screenSize;
+    width = screen.y > 0 ? screen.x * kRefHeight / screen.y : 1080.0f;
+    return root;
+}
+
+void BuildMenuPanel(Engine& e) {
+    UiBuilder ui(e);
+    float w = 0;
+    GameObject* root = CanvasRoot(e, ObjectPath::MenuPanel, 0, w);
+    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight});
+    // The boards leave about 180 units above and 130 below them on a 16:9
+    // screen (more on taller ones), so the bars keep to that.
+    const Vec2 top{0.5f, 1.0f};
+    const float row1 = -56, row2 = -128;
+    ui.Picture("TopImage", canvas, top, {0, -kTopBar / 2}, {w, kTopBar});
+    ui.Picture("TopNameImage", canvas, top, {0, row1}, {380, 100});
+    ui.Picture("TopDecImage", canvas, top, {0, row2}, {std::min(w - 60, 440.0f), 68});
+    const float side = std::min((w - 380) / 2 - 20, 330.0f);
+    ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, kLabelSize);
+    ui.Label("LevelText", canvas, top, {0, row1}, {360, 84}, kLabelSize);
+    ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, kLabelSize);
+    ui.Label("TimeText", canvas, top, {0, row2}, {420, 70}, kLabelSize + 4);
+    // The challenge time bar along the top edge of the bar.
+    const Vec2 barSize{std::min(w - 120, 900.0f), 16};
+    GameObject* progress = ui.Picture("Progress", canvas, top, {0, -14}, barSize);
+    GameObject* bar = ui.Picture("BarImage", progress, {0.5f, 0.5f}, {0, 0}, barSize);
+    bar->AddComponent<ProgressShowBar>();
+
+    GameObject* bottom = ui.Node("BottomObjects", canvas, {0.5f, 0.0f}, {0, kBottomBar / 2}, {w, kBottomBar});
+    ui.Picture("BackImage", bottom, {0.5f, 0.5f}, {0, 0}, {w, kBottomBar});
+    const float edge = kButton / 2 + 24;
+    ui.PushButton("PbExit", bottom, {0, 0.5f}, {edge, 0}, {kButton, kButton}, Bind(e, &PlayScript::OnButtonExit));
+    GameObject* hint = ui.PushButton("PbHint", bottom, {1, 0.5f}, {-edge - kButton - 24, 0}, {kButton, kButton},
+                                     Bind(e, &PlayScript::OnButtonHint));
+    GameObject* shuffle = ui.PushButton("PbReshuffle", bottom, {1, 0.5f}, {-edge, 0}, {kButton, kButton},
+                                        Bind(e, &PlayScript::OnButtonReshuffle));
+    // The counts sit on the badge drawn in the buttons' top-right corner.
+    const float badge = kButton * 0.26f;
+    for (GameObject* b : {hint, shuffle}) {
+        GameObject* count = ui.Label("Text", b, {0.5f, 0.5f}, {badge, badge}, {60, 60}, kLabelSize - 4);
+        count->AddComponent<Image>()->color = kBadge;  // a dark chip keeps the light digits readable
+    }
+    // The board's message line (a damaged layout) between the buttons.
+    const float room = w - 2 * (2 * kButton + 72);
+    ui.Label("MessText", canvas, {0.5f, 0.0f}, {-(kButton + 24) / 2, kBottomBar / 2}, {std::max(room, 300.0f), 70},
+             kLabelSize - 4);
+}
+
+// One end panel: a shade over the game, the panel, a title, the result and
+// its buttons (the controller puts the theme's pictures on them).
+GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name, float w) {
+    GameObject* panel = ui.Picture(name, canvas, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight}, kShade);
+    ui.Picture("Frame", panel, {0.5f, 0.5f}, {0, -40}, {860, 1000});
+    return panel;
+}
+
+void BuildFinalPanels(Engine& e) {
+    UiBuilder ui(e);
+    float w = 0;
+    GameObject* root = CanvasRoot(e, ObjectPath::FinalPanel, 10, w);
+    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight});
+    const Vec2 mid{0.5f, 0.5f};
+    const Vec2 wide{400, 160};
+    auto again = Bind(e, &PlayScript::OnButtonPlay);
+    auto next = Bind(e, &PlayScript::OnButtonNext);
+    auto exit = Bind(e, &PlayScript::OnButtonExit);
+
+    GameObject* final = EndPanel(ui, canvas, "FinalPanel", w);
+    ui.Picture("Title", final, mid, {0, 380}, {900, 320});
+    ui.Label("FinalTimeText", final, mid, {0, 90}, {760, 170}, 130);
+    ui.PushButton("PbAgain", final, mid, {-205, -250}, wide, again);
+    ui.PushButton("PbExit", final, mid, {205, -250}, wide, exit);
+
+    GameObject* final9 = EndPanel(ui, canvas, "Final9Panel", w);
+    ui.Picture("Title", final9, mid, {0, 380}, {900, 320});
+    ui.Label("FinalTimeText", final9, mid, {0, 110}, {760, 170}, 130);
+    ui.PushButton("PbNext", final9, mid, {0, -130}, wide, next);
+    ui.PushButton("PbAgain", final9, mid, {-205, -340}, wide, again);
+    ui.PushButton("PbExit", final9, mid, {205, -340}, wide, exit);
+
+    GameObject* over = EndPanel(ui, canvas, "OverPanel", w);
+    GameObject* title = ui.Label("Title", over, mid, {0, 200}, {760, 200}, 120);
+    title->GetComponent<Text>()->text = "Time up";
+    ui.PushButton("PbAgain", over, mid, {-205, -200}, wide, again);
+    ui.PushButton("PbExit", over, mid, {205, -200}, wide, exit);
+}
+
+}  // namespace
+
+void BuildPlayHud(Engine& engine) {
+    BuildMenuPanel(engine);
+    BuildFinalPanels(engine);
+}
+
+}  // namespace twinpath

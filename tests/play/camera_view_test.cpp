@@ -1,0 +1,91 @@
+// The camera fitted to the screen's shape: every tile of a board without the
+// modern option must be inside the view (a tile that cannot be seen cannot
+// be picked), and no HUD label may lie over the board.
+
+#include <algorithm>
+#include <limits>
+
+#include "tests/play/PlayFixture.h"
+
+namespace twinpath {
+namespace {
+
+struct ScreenBox {
+    Vec2 min{std::numeric_limits<float>::max()}, max{std::numeric_limits<float>::lowest()};
+    bool behind = false;
+    void Add(Vec3 p) {
+        if (p.z <= 0) behind = true;
+        min = glm::min(min, Vec2(p));
+        max = glm::max(max, Vec2(p));
+    }
+    bool Overlaps(const RectTransform::Rect& r) const {
+        return r.min.x < max.x && r.min.x + r.size.x > min.x && r.min.y < max.y && r.min.y + r.size.y > min.y;
+    }
+};
+
+class CameraViewTest : public PlayFixture {
+protected:
+    // Projects the eight corners of every tile cube's box and returns the
+    // screen box of the whole board.
+    ScreenBox BoardOnScreen() {
+        ScreenBox board;
+        const Camera* cam = engine.mainCamera();
+        engine.scene().ForEach([&](GameObject& o) {
+            const auto* box = o.GetComponent<BoxCollider>();
+            if (!box || o.name().empty() || o.name()[0] != 'M') return;
+            const Mat4 world = o.WorldMatrix();
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner = box->center + box->size * 0.5f * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+                board.Add(cam->WorldToScreenPoint(Vec3(world * Vec4(corner, 1))));
+            }
+        });
+        return board;
+    }
+};
+
+struct Shape {
+    int w, h;
+};
+const Shape kShapes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1170, 2532}, {1536, 2048}, {1000, 560}};
+
+struct Sample {
+    int mode, diff, level;
+};
+const Sample kSamples[] = {{0, 0, 0},   {0, 0, 1},   {0, 0, 2},   {0, 0, 3},  {1, 0, 0},  {1, 0, 57},
+                           {1, 0, 219}, {1, 1, 0},   {1, 1, 150}, {1, 1, 299}, {2, 0, 0}, {2, 0, 42},
+                           {2, 0, 150}, {2, 0, 299}};
+
+const char* const kHudLabels[] = {HudPath::LevelText, HudPath::TileText,   HudPath::TimeText,        HudPath::BestText,
+                                  HudPath::MessText,  HudPath::PbHint,     HudPath::PbReshuffle,     HudPath::PbHome,
+                                  HudPath::PbHintText, HudPath::PbReshuffleText, HudPath::Progress};
+
+TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
+    for (const Shape& s : kShapes)
+        for (const Sample& m : kSamples) {
+            SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h << ", mode " << m.mode << " diff " << m.diff
+                                              << " level " << m.level);
+            engine.screenSize = Vec2(s.w, s.h);
+            LoadGame(m.mode, m.level, m.diff);
+            Frame();
+            // The board as it stands once the opening flight has landed.
+            for (auto& column : board->Cells)
+                for (cCells& cell : column)
+                    if (cell.Idx >= 1 && cell.Cobj) cell.Cobj->SetPosition(cell.NewPos);
+            const ScreenBox b = BoardOnScreen();
+            ASSERT_FALSE(b.behind);
+            EXPECT_GE(b.min.x, 0);
+            EXPECT_GE(b.min.y, 0);
+            EXPECT_LE(b.max.x, s.w);
+            EXPECT_LE(b.max.y, s.h);
+            for (const char* path : kHudLabels) {
+                GameObject* o = engine.scene().Find(path);
+                ASSERT_NE(o, nullptr) << path;
+                if (!o->activeInHierarchy()) continue;
+                EXPECT_FALSE(b.Overlaps(o->GetComponent<RectTransform>()->ScreenRect()))
+                    << path << " over the board " << b.min.x << "," << b.min.y << " .. " << b.max.x << "," << b.max.y;
+            }
+        }
+}
+
+}  // namespace
+}  // namespace twinpath
