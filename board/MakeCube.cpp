@@ -45,6 +45,9 @@ void MakeCube::Start() {
     SelChallDiff = SelectionState::SelChallDiff;
     SanitizeSelection();
     PlayStatus::MessTextString = "";
+    // The pick count outlives the scene; a first pick left from the last
+    // game would pair with cell (0, 0) of this one.
+    BoardStatics::SeledCount = 0;
 
     if (SelChallenge < 1) {
         SetLevelNormalVal(0);

@@ -147,6 +147,24 @@ TEST_F(BoardSceneTest, WallBeforeTheFirstTileSharesItsNumber) {
     EXPECT_GE(PlayStatus::enPairAmounmt, 1);
 }
 
+TEST_F(BoardSceneTest, ANewBoardStartsWithNoPickPending) {
+    // A first pick, then the scene reloads (play again, next level).
+    MakeCube& b = StartBoard(0, 1);
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj->name());
+    ASSERT_EQ(BoardStatics::SeledCount, 1);
+    MakeCube& fresh = StartBoard(0, 1);
+    EXPECT_EQ(BoardStatics::SeledCount, 0);
+    // A face-0 tile is a first pick, not half of a pair with an empty cell.
+    const int before = PlayStatus::CardAmount;
+    for (int y = 1; y < BoardStatics::DefMaxY; ++y)
+        for (int x = 1; x < BoardStatics::DefMaxX; ++x)
+            if (fresh.Cells[x][y].Type == 0 && BoardStatics::SeledCount == 0) {
+                engine.scene().Find("Scripts")->SendMessage("SeledObject", fresh.Cells[x][y].Cobj->name());
+                EXPECT_EQ(BoardStatics::SeledCount, 1);
+            }
+    EXPECT_EQ(PlayStatus::CardAmount, before);
+}
+
 TEST_F(BoardSceneTest, PickingAPairRemovesIt) {
     MakeCube& b = StartBoard(1, 0);
     const int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;

@@ -31,9 +31,6 @@ protected:
     MakeCube& StartBoard(int mode, int level) {
         SelectionState::SelChallenge = mode;
         SelectionState::SelLevel = level;
-        // Not reset by the board's start; a pick left over from another
-        // board would pair with this board's first pick.
-        BoardStatics::SeledCount = 0;
         engine.LoadSceneNow(mode == 2 ? SceneName::MainGameR : SceneName::MainGame);
         board = engine.scene().Find(ObjectPath::Scripts)->GetComponent<MakeCube>();
         engine.Frame(kStep);

@@ -71,9 +71,6 @@ protected:
         SelectionState::SelChallDiff = diff;
         SelectionState::SelModern = modern;
         SelectionState::SelSound = sound;
-        // The board keeps its pick count across scenes; a new game starts
-        // with none.
-        BoardStatics::SeledCount = 0;
         engine.LoadSceneNow(mode == 2 ? SceneName::MainGameR : SceneName::MainGame);
         Refind();
     }
