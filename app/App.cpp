@@ -7,6 +7,7 @@
 
 #include "ads/AdConfig.h"
 #include "ads/AdService.h"
+#include "app/DemoPlayer.h"
 #include "app/Script.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
@@ -98,7 +99,6 @@ int RunApp(const Options& o) {
     // A run that skips "Start" still needs the controller for the ad
     // requests of its scenes; it does not load "Menu" then.
     if (first != SceneName::Start) StartScript::EnsureController(engine, /*loadsMenu=*/false);
-    if (o.demo) log.Write("Demo mode: there is no board to play yet");
 
     const std::string assetDir = AssetDirectory();
     RegisterAssetManifest(engine.resources, assetDir, log);
@@ -122,7 +122,14 @@ int RunApp(const Options& o) {
     ScriptPlayer player(engine, feeder, std::move(script));
     engine.LoadSceneNow(first);
     const int frames = o.frames > 0 ? o.frames : (o.headless ? 600 : -1);
-    backend->Run(engine, feeder, frames, [&](double t) { player.Feed(t); });
+    // The demo plays at a human pace in a window and as fast as the rules
+    // take taps without one.
+    std::unique_ptr<DemoPlayer> demo;
+    if (o.demo) demo = std::make_unique<DemoPlayer>(engine, feeder, /*humanPace=*/!o.headless);
+    backend->Run(engine, feeder, frames, [&](double t) {
+        player.Feed(t);
+        if (demo) demo->Feed(t);
+    });
 
     int status = 0;
     if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot)) status = 1;

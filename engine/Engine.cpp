@@ -62,6 +62,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     }
     scene_.UnloadExceptPersistent();
     activeScene_ = name;
+    ++sceneLoads_;
     // Awake runs once the whole scene is built, so behaviours may look up
     // objects created after them.
     building_ = true;

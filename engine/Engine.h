@@ -86,6 +86,8 @@ public:
     // Loads at once; for start-up and tests, never from inside a frame.
     void LoadSceneNow(const std::string& name);
     const std::string& activeSceneName() const { return activeScene_; }
+    // Counts scene loads, so a reload of the same scene can be told apart.
+    long sceneLoads() const { return sceneLoads_; }
     const std::string& pendingSceneName() const { return pendingScene_; }
     Scene& scene() { return scene_; }
 
@@ -153,6 +155,7 @@ private:
     std::vector<DelayedDestroy> delayed_;
     Button* pressedButton_ = nullptr;
     bool quitRequested_ = false;
+    long sceneLoads_ = 0;
     std::set<std::string> pauseReasons_;
     std::map<int, std::function<void(bool)>> backgroundListeners_;
     int nextListenerId_ = 1;

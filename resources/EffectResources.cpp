@@ -63,6 +63,20 @@ GameObject* GameOverText(Engine& engine, GameObject* parent) {
     return root;
 }
 
+// The burst over a cleared board: gold sparks, started as it is made.
+GameObject* FinalExplosion(Engine& engine, GameObject* parent) {
+    GameObject* obj = engine.CreateObject("FinalExplosion", parent);
+    auto* burst = obj->AddComponent<ParticleSystem>();
+    burst->startLifetime = 2.0f;
+    burst->startSpeed = 2.6f;
+    burst->startSize = 0.28f;
+    burst->burstCount = 120;
+    burst->startColor = Color{1.0f, 0.84f, 0.4f, 1.0f};
+    burst->material = engine.resources.Load<Material>(ResourcePath::Spark);
+    burst->Play();
+    return obj;
+}
+
 }  // namespace
 
 void RegisterEffectResources(Resources& resources) {
@@ -73,6 +87,7 @@ void RegisterEffectResources(Resources& resources) {
         resources.AddPrefab(path, SpritePrefab(path.substr(path.find_last_of('/') + 1), path, kPopupScale));
     }
     resources.AddPrefab(ResourcePath::TextGameOver, GameOverText);
+    resources.AddPrefab(ResourcePath::FinalExplosion, FinalExplosion);
 }
 
 }  // namespace twinpath
