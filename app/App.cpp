@@ -113,6 +113,9 @@ int RunApp(const Options& o) {
             std::fprintf(stderr, "twinpath: %s\n", error.c_str());
             return 1;
         }
+        // A screenshot shows the moment its frame count names, however fast
+        // this machine draws.
+        if (!o.screenshot.empty()) sdl->SetFixedStep(1.0 / o.fps);
         backend = std::move(sdl);
         audio = std::make_unique<SdlAudio>(log, assetDir, o.mute);
         engine.SetAudio(audio.get());

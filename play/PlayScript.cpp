@@ -6,6 +6,7 @@
 
 #include "state/CrossSceneState.h"
 #include "state/StoreKeys.h"
+#include "state/TopTenTable.h"
 
 namespace twinpath {
 
@@ -315,6 +316,8 @@ void PlayScript::StoreResult(float val, int score) {
         store.SetInt(StoreKeys::RecordCount(suffix, SelLevel), RecordCount + 1);
     }
     store.SetInt(StoreKeys::RecordAllCount, store.GetInt(StoreKeys::RecordAllCount) + 1);
+    // The records panel lists the ten best times of each difficulty.
+    if (SelChallenge == 0) TopTenTable::Insert(store, SelLevel, val, TopTenTable::TodayText());
     std::ostringstream line;
     line << "RecordScore " << score << " " << RecordScore << " " << SelLevel << " " << SelChallDiff;
     engine().log.Write(line.str());

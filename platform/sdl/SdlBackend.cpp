@@ -143,7 +143,8 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         engine.screenSize = Vec2(drawableW_, drawableH_);
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a breakpoint) counts as one slow frame.
-        const float dt = std::min(0.1f, static_cast<float>((now - last) / freq));
+        const float dt = fixedStep_ > 0 ? static_cast<float>(fixedStep_)
+                                        : std::min(0.1f, static_cast<float>((now - last) / freq));
         last = now;
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);

@@ -34,6 +34,9 @@ public:
     void Run(Engine& engine, InputFeeder& feeder, int frames,
              const std::function<void(double)>& beforeFrame) override;
     bool SaveScreenshot(Engine& engine, const std::string& path) override;
+    // Advance the game clock by a fixed step per frame instead of the wall
+    // clock, so a screenshot after N frames shows the same moment each time.
+    void SetFixedStep(double seconds) { fixedStep_ = seconds; }
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
@@ -43,6 +46,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closed_ = false;
+    double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
