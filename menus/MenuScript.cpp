@@ -64,7 +64,11 @@ void MenuScript::Update() {
     // A press anywhere on a sub-menu closes it half a second later, unless a
     // choice there starts the scene change first. Only the sub-menus: on the
     // help page this would return to the main page with the help still up.
-    if ((MainPage == DefSubPage || MainPage == DefSubChallPage) && press &&
+    // A quick click presses and releases within one frame: the button that
+    // opened the sub-menu fired on that release, and the same press must
+    // not close it again.
+    const bool pressOnPage = press && pageOpenedFrame_ != engine().time.frameCount;
+    if ((MainPage == DefSubPage || MainPage == DefSubChallPage) && pressOnPage &&
         (ReturnMainTime <= 0.0f || ReturnMainTime > 0.5f))
         ReturnMainTime = 0.5f;
     if (MainPage == DefMainPage && KeyBusyTime <= 0.0f && escape) {
@@ -90,6 +94,7 @@ void MenuScript::OnButtonChallenge() {
     if (!Ready(DefMainPage)) return;
     KeyBusyTime = 0.5f;
     MainPage = DefSubChallPage;
+    pageOpenedFrame_ = engine().time.frameCount;
     SelectionState::SelChallDiff = -1;
     AdStatus::InterstitialReloadFlag = true;
     ShowSubDialog(9);
@@ -120,6 +125,7 @@ void MenuScript::OnButtonChallengeDiff(int challDiff) {
 void MenuScript::OnButtonModern(bool modern) {
     if (!Ready(DefMainPage)) return;
     KeyBusyTime = 0.5f;
+    pageOpenedFrame_ = engine().time.frameCount;
     SelectionState::SelModern = modern;
     SelectionState::SelChallenge = 0;
     MainPage = DefSubPage;

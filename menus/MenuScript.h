@@ -43,6 +43,7 @@ public:
     float KeyBusyTime = 0.0f;
     float RunTime = -1.0f;
     float ReturnMainTime = -1.0f;
+    long pageOpenedFrame_ = -1;  // the frame whose click opened a sub-menu
     bool SetFlag = false;
     bool LangZhFlag = false;
     std::array<float, 30> RecordTime{};

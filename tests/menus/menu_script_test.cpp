@@ -229,6 +229,25 @@ TEST_F(MenuScriptTest, PressOnEmptySpaceOfASubMenuReturnsHalfASecondLater) {
     EXPECT_EQ(engine.activeSceneName(), SceneName::Menu);
 }
 
+TEST_F(MenuScriptTest, AQuickClickOpensASubMenuThatStaysOpen) {
+    // Press and release inside one frame, as a fast mouse click on a slow
+    // frame arrives: the button fires, and that same press is not a press
+    // on the page it opened.
+    OpenMenu();
+    for (const char* button : {MenuPath::PbModern, MenuPath::PbChallenge}) {
+        SCOPED_TRACE(button);
+        const Vec2 p = Obj(button)->GetComponent<RectTransform>()->ScreenRect().center();
+        feeder.PointerMove(p);
+        feeder.PointerDown(p);
+        feeder.PointerUp(p);
+        Step();
+        Run(1.0f);
+        EXPECT_NE(menu->MainPage, MenuScript::DefMainPage);
+        Run(10.0f);  // untouched, it still returns by itself
+        EXPECT_EQ(menu->MainPage, MenuScript::DefMainPage);
+    }
+}
+
 TEST_F(MenuScriptTest, HelpShowsThePictureOfThePlayersLanguage) {
     for (bool zh : {false, true}) {
         AdStatus::LangZhFlag = zh;
