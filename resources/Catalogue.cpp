@@ -5,6 +5,7 @@
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
@@ -54,16 +55,16 @@ void RegisterBoardResources(Resources& resources) {
     for (auto& m : {side, frame, frame1, mask, hint}) resources.Add(m);
 
     // Entry 0 is the face; the board replaces it with the tile's material.
-    resources.AddPrefab("Genal/MjboxBase", MeshPrefab("MjboxBase", "cube", {side, side}, true));
-    resources.AddPrefab("Genal/MjboxFrame", MeshPrefab("MjboxFrame", "frame", {frame}, false));
-    resources.AddPrefab("Genal/MjboxFrame1", MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
-    resources.AddPrefab("Genal/MjBoxMask", MeshPrefab("MjBoxMask", "marker", {mask}, false));
-    resources.AddPrefab("Genal/MjBoxHint", MeshPrefab("MjBoxHint", "marker", {hint}, false));
+    resources.AddPrefab(ResourcePath::MjboxBase, MeshPrefab("MjboxBase", "cube", {side, side}, true));
+    resources.AddPrefab(ResourcePath::MjboxFrame, MeshPrefab("MjboxFrame", "frame", {frame}, false));
+    resources.AddPrefab(ResourcePath::MjboxFrame1, MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
+    resources.AddPrefab(ResourcePath::MjBoxMask, MeshPrefab("MjBoxMask", "marker", {mask}, false));
+    resources.AddPrefab(ResourcePath::MjBoxHint, MeshPrefab("MjBoxHint", "marker", {hint}, false));
 
-    AddFaces(resources, "Cells/Mahjong/", MakeCube::TabMahjong1Mats, 42);
-    AddFaces(resources, "Cells/Gem/", MakeCube::TabGemMats, 35);
-    AddFaces(resources, "Cells/SymBol/", MakeCube::TabSymbolMats, 36);
-    AddFaces(resources, "Cells/Plant/", MakeCube::TabPlantMats, 36);
+    AddFaces(resources, ResourcePath::CellsMahjong, MakeCube::TabMahjong1Mats, 42);
+    AddFaces(resources, ResourcePath::CellsGem, MakeCube::TabGemMats, 35);
+    AddFaces(resources, ResourcePath::CellsSymbol, MakeCube::TabSymbolMats, 36);
+    AddFaces(resources, ResourcePath::CellsPlant, MakeCube::TabPlantMats, 36);
 }
 
 }  // namespace twinpath

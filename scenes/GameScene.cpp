@@ -1,11 +1,13 @@
 #include "scenes/GameScene.h"
 
 #include <array>
+#include <iterator>
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
 #include "scenes/SceneParts.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
@@ -16,12 +18,9 @@ namespace {
 class SoundRequestPlayer : public Behaviour {
 public:
     void Start() override {
-        static const std::array<const char*, 8> clips = {
-            "Sounds/audio_Start", "Sounds/audio_Paired",  "Sounds/audio_Final", "Sounds/audio_Hint",
-            "Sounds/audio_Reshuffle", "Sounds/audio_Clicked", "Sounds/audio_Error", "Sounds/audio_OhOh"};
         source_ = gameObject()->GetComponent<AudioSource>();
-        for (std::size_t i = 0; i < clips.size(); ++i) clips_[i] = engine().resources.Load<AudioClip>(clips[i]);
-        Play(1);
+        for (std::size_t i = 0; i < clips_.size(); ++i) clips_[i] = engine().resources.Load<AudioClip>(Sound::Clips[i]);
+        Play(Sound::SD_Start);
     }
     void Update() override {
         if (PlayStatus::PlaySoundIdx >= 1) {
@@ -32,12 +31,12 @@ public:
 
 private:
     void Play(int id) {
-        if (!SelectionState::SelSound || !source_ || id < 1 || id > 8) return;
+        if (!SelectionState::SelSound || !source_ || id < Sound::SD_Start || id > Sound::SD_OhOh) return;
         source_->clip = clips_[id - 1];
         source_->Play();
     }
     AudioSource* source_ = nullptr;
-    std::array<std::shared_ptr<AudioClip>, 8> clips_{};
+    std::array<std::shared_ptr<AudioClip>, std::size(Sound::Clips)> clips_{};
 };
 
 // The picture behind the board: the theme of the mode.
@@ -56,10 +55,10 @@ void BuildGameScene(Engine& engine) {
     back->localPosition = Vec3(0, 0, 5);
     auto* sprite = back->AddComponent<SpriteRenderer>();
     sprite->sprite = engine.resources.Load<Sprite>("Main/" + std::to_string(ThemeNumber()) + "/play_back");
-    engine.CreateObject("MastObjects");
-    engine.CreateObject("FrameObjects");
-    engine.CreateObject("PathMastObj");
-    GameObject* scripts = engine.CreateObject("Scripts");
+    engine.CreateObject(ObjectPath::MastObjects);
+    engine.CreateObject(ObjectPath::FrameObjects);
+    engine.CreateObject(ObjectPath::PathMastObj);
+    GameObject* scripts = engine.CreateObject(ObjectPath::Scripts);
     scripts->AddComponent<MakeCube>();
     GameObject* sound = engine.CreateObject("Sound");
     sound->AddComponent<AudioSource>();

@@ -69,6 +69,14 @@ inline constexpr char MjBoxHint[] = "Genal/MjBoxHint";
 inline constexpr char MjboxBack[] = "Genal/MjboxBack";
 inline constexpr char PathLine[] = "Genal/PathLine";
 inline constexpr char Spark[] = "MyParticles/spark";
+// The start-up picture, drawn by the art generator.
+inline constexpr char Splash[] = "Start/splash";
+// Folders of the tile faces per style family; a face's path is the folder
+// followed by the face's name.
+inline constexpr char CellsMahjong[] = "Cells/Mahjong/";
+inline constexpr char CellsGem[] = "Cells/Gem/";
+inline constexpr char CellsSymbol[] = "Cells/SymBol/";
+inline constexpr char CellsPlant[] = "Cells/Plant/";
 }  // namespace ResourcePath
 
 }  // namespace twinpath

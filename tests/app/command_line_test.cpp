@@ -68,6 +68,38 @@ TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
     }
 }
 
+TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
+    const char* const valued[] = {"--size",  "--data-dir",       "--seed",  "--lang",   "--frames",
+                                  "--fps",   "--start-scene",    "--mode",  "--level",  "--challenge-diff",
+                                  "--style", "--script",         "--screenshot", "--dump", "--log"};
+    for (const char* option : valued) {
+        const std::string expected = std::string("twinpath: ") + option + " needs a value (try --help)";
+        // Last on the line, or followed by another option (a flag, a valued
+        // one, or any other "--" word).
+        for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
+                 {option}, {option, "--headless"}, {option, "--dump", "x.json"}, {option, "-h"}, {option, "--nope"}}) {
+            ParseResult r = Parse(args);
+            EXPECT_EQ(r.error, expected) << option << " followed by " << (args.size() > 1 ? args[1] : "nothing");
+        }
+    }
+    // A negative number is a value, not an option.
+    EXPECT_EQ(Parse({"--level", "-1"}).error, "");
+}
+
+TEST(CommandLineTest, LangTakesPlatformNamesAndIsoCodes) {
+    for (const char* good : {"ChineseSimplified", "ChineseTraditional", "English", "Japanese", "zh", "zh-CN",
+                             "zh-TW", "zh_TW", "zh-Hans-CN", "en", "pt-BR", "es-419",
+                             "Abcdefghijklmnopqrstuvwxyzabcdefghijklmn"}) {  // 40 letters
+        ParseResult r = Parse({"--lang", good});
+        EXPECT_EQ(r.error, "") << good;
+        EXPECT_EQ(r.options.lang, good);
+    }
+    for (const char* bad : {"", "Abcdefghijklmnopqrstuvwxyzabcdefghijklmno", "en1", "e-CN", "zh-", "zh--CN",
+                            "zh-C", "zh-CN-Hans-X", "en_US.UTF-8", "../etc", "zh CN", "English2"}) {
+        EXPECT_NE(Parse({"--lang", bad}).error, "") << bad;
+    }
+}
+
 TEST(ScriptTest, ParsesEveryVerbAndSortsByTime) {
     ScriptParse p = ParseScript(
         "# opening moves\n"
