@@ -18,7 +18,8 @@ const char* UsageText() {
            "                [--level N] [--modern] [--style 0-4]\n"
            "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE]\n"
            "\n"
-           "  --lang LANG     a language name (ChineseSimplified, English, ...) or an ISO code (zh, zh-CN, en)\n"
+           "  --lang LANG     a language name as the platform gives it (ChineseSimplified, English, ...)\n"
+           "                  or an ISO code (zh, zh-CN, en)\n"
            "  --headless      no window: fixed frame time 1/F, stops after N frames (default 600)\n"
            "  --start-scene   one of Start, Menu, Level, MainGame, MainGameR\n"
            "  --script FILE   timed input, one event a line: <seconds> tap|press|key|pointer|wheel|background|foreground ...\n"
@@ -58,7 +59,8 @@ bool ParseSize(const std::string& s, int& w, int& h) {
 }
 
 bool AllLetters(std::string_view s) {
-    return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); });
 }
 
 bool AllLettersOrDigits(std::string_view s) {

@@ -185,5 +185,12 @@ TEST_F(GameRunTest, BadScriptStopsBeforeAnythingRuns) {
     EXPECT_EQ(RunGame("--headless --frames 1 --start-scene Nowhere --data-dir " + (dir / "data").string()), 2);
 }
 
+TEST_F(GameRunTest, LanguageNamesRunAndAMissingValueExitsWithTwo) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang ChineseTraditional" + data), 0);
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang zh-TW" + data), 0);
+    EXPECT_EQ(RunGame("--frames 1 --lang --headless" + data), 2);
+}
+
 }  // namespace
 }  // namespace twinpath
