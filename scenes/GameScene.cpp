@@ -19,7 +19,8 @@ class SoundRequestPlayer : public Behaviour {
 public:
     void Start() override {
         source_ = gameObject()->GetComponent<AudioSource>();
-        for (std::size_t i = 0; i < clips_.size(); ++i) clips_[i] = engine().resources.Load<AudioClip>(Sound::Clips[i]);
+        for (std::size_t i = 0; i < clips_.size(); ++i)
+            clips_[i] = engine().resources.Load<AudioClip>(Sound::Clips[i]);
         Play(Sound::SD_Start);
     }
     void Update() override {
