@@ -81,7 +81,7 @@ int RunApp(const Options& o) {
     engine.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
     RegisterScenes(engine);
 
-    const std::string first = o.startScene.empty() ? "Start" : o.startScene;
+    const std::string first = o.startScene.empty() ? std::string(SceneName::Start) : o.startScene;
     if (!engine.HasScene(first)) {
         std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n", first.c_str());
         return 2;

@@ -4,48 +4,58 @@
 #include "play/PlayScript.h"
 #include "state/GameNames.h"
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
 namespace {
 
-nlohmann::json SelectionJson() {
-    using S = SelectionState;
-    return {{"SelChallenge", S::SelChallenge}, {"SelChallDiff", S::SelChallDiff}, {"SelLevel", S::SelLevel},
-            {"SelModern", S::SelModern},       {"SelStyle", S::SelStyle},         {"SelSound", S::SelSound},
-            {"MaxLevels", S::MaxLevels},       {"MaxLevelRelex", S::MaxLevelRelex}};
+// The layout grid as text: one string per row y, character x of it the
+// cell [x][y], up to the last row and column that hold anything; an empty
+// cell is ' ' and a code that is no printable character '?'. 2500 numbers
+// would bury the rest of the dump.
+nlohmann::json GridRows(const BoardStatics::Grid& grid) {
+    int lastX = -1, lastY = -1;
+    for (int x = 0; x < BoardStatics::GridSize; ++x)
+        for (int y = 0; y < BoardStatics::GridSize; ++y)
+            if (grid[x][y] != 0) {
+                lastX = std::max(lastX, x);
+                lastY = std::max(lastY, y);
+            }
+    nlohmann::json rows = nlohmann::json::array();
+    for (int y = 0; y <= lastY; ++y) {
+        std::string row;
+        for (int x = 0; x <= lastX; ++x) {
+            const int code = grid[x][y];
+            row += code == 0 ? ' ' : (code >= 0x20 && code < 0x7f) ? static_cast<char>(code) : '?';
+        }
+        rows.push_back(std::move(row));
+    }
+    return rows;
 }
 
-nlohmann::json PlayJson() {
-    using P = PlayStatus;
-    return {{"MessTextString", P::MessTextString},
-            {"FinalFlag", P::FinalFlag},
-            {"ReadyRunFlag", P::ReadyRunFlag},
-            {"CardAmount", P::CardAmount},
-            {"enPairAmounmt", P::enPairAmounmt},
-            {"HintCount", P::HintCount},
-            {"ReshuffleCount", P::ReshuffleCount},
-            {"CurrentScore", P::CurrentScore},
-            {"CurrentErrorTime", P::CurrentErrorTime},
-            {"DefMaxRunTime", P::DefMaxRunTime},
-            {"PlaySoundIdx", P::PlaySoundIdx}};
+template <typename T>
+nlohmann::json FieldJson(const T& value) {
+    return value;
 }
+nlohmann::json FieldJson(const BoardStatics::Grid& grid) { return GridRows(grid); }
 
-nlohmann::json AdsJson() {
-    using A = AdStatus;
-    return {{"BannerViewCloseFlag", A::BannerViewCloseFlag},   {"BannerViewReloadFlag", A::BannerViewReloadFlag},
-            {"InterstitialShowFlag", A::InterstitialShowFlag}, {"InterstitialReloadFlag", A::InterstitialReloadFlag},
-            {"RewardStatus", A::RewardStatus},                 {"LangZhFlag", A::LangZhFlag},
-            {"outputMessage", A::outputMessage}};
+// Every field of a cross-scene group under its own name.
+template <typename Group>
+nlohmann::json GroupJson() {
+    nlohmann::json j = nlohmann::json::object();
+    Group::ForEachValue([&](const char* name, const auto& value) { j[name] = FieldJson(value); });
+    return j;
 }
 
 // The board of a game scene: extents and every built cell, in scan order.
 nlohmann::json BoardJson(Engine& engine) {
-    GameObject* scripts = engine.scene().Find("Scripts");
+    GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
     MakeCube* board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
     if (!board || !board->started()) return nullptr;
     nlohmann::json cells = nlohmann::json::array();
@@ -91,10 +101,12 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
     j["scene"] = engine.activeSceneName();
     j["frame"] = engine.time.frameCount;
     j["time"] = engine.time.time;
-    j["selection"] = SelectionJson();
-    j["play"] = PlayJson();
-    j["ads"] = AdsJson();
-    j["levelPicker"] = {{"RunStep", LevelPickerStatics::RunStep}, {"RunMaxLevel", LevelPickerStatics::RunMaxLevel}};
+    j["selection"] = GroupJson<SelectionState>();
+    j["play"] = GroupJson<PlayStatus>();
+    j["ads"] = GroupJson<AdStatus>();
+    j["levelPicker"] = GroupJson<LevelPickerStatics>();
+    j["boardStatics"] = GroupJson<BoardStatics>();
+    j["recordsPanel"] = GroupJson<RecordsPanelRequest>();
     if (nlohmann::json board = BoardJson(engine); !board.is_null()) j["board"] = std::move(board);
     if (nlohmann::json play = PlayScriptJson(engine); !play.is_null()) j["playScript"] = std::move(play);
     for (auto& [name, section] : extra) {

@@ -80,6 +80,11 @@ void Engine::OnBehaviourAdded(Behaviour* b) {
         RunAwake(b);
 }
 
+void Engine::NoteUnreceivedMessage(const std::string& name, const GameObject& target) {
+    if (!logUnreceivedMessages_ || !unreceivedLogged_.insert(name).second) return;
+    log.Write("Message \"" + name + "\" to \"" + target.Path() + "\" has no receiver (logged once per name)");
+}
+
 void Engine::RunAwake(Behaviour* b) {
     if (b->awoken_) return;
     b->awoken_ = true;

@@ -133,6 +133,15 @@ public:
     // Called by GameObject::AddComponent.
     void OnBehaviourAdded(Behaviour* b);
 
+    // A message that no behaviour of its object handles is legal, so a
+    // misspelt name fails silently. Test programs switch this on at start
+    // (for every engine they make): then each such message name is logged
+    // once per engine. The game leaves it off.
+    static void SetLogUnreceivedMessages(bool on) { logUnreceivedMessages_ = on; }
+    static bool logUnreceivedMessages() { return logUnreceivedMessages_; }
+    // Called by GameObject::SendMessage when nothing received the message.
+    void NoteUnreceivedMessage(const std::string& name, const GameObject& target);
+
 private:
     void RunAwake(Behaviour* b);
     void DispatchPointerToButtons();
@@ -159,6 +168,8 @@ private:
     std::set<std::string> pauseReasons_;
     std::map<int, std::function<void(bool)>> backgroundListeners_;
     int nextListenerId_ = 1;
+    static inline bool logUnreceivedMessages_ = false;
+    std::set<std::string> unreceivedLogged_;
 };
 
 }  // namespace twinpath

@@ -22,7 +22,6 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (parent == parent_ || parent == this) return;
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
-    Mat4 world = WorldMatrix();
     Vec3 worldPos = position();
     Quat worldRot = rotation();
     if (parent_)
@@ -37,7 +36,6 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (keepWorld) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        (void)world;
     }
 }
 
@@ -45,18 +43,22 @@ void GameObject::RemoveChild(GameObject* child) {
     children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
-GameObject* GameObject::Find(std::string_view path) const {
+GameObject* GameObject::FindAlongPath(const std::vector<GameObject*>& candidates, std::string_view path) {
     while (!path.empty() && path.front() == '/') path.remove_prefix(1);
     if (path.empty()) return nullptr;
     const size_t slash = path.find('/');
     const std::string_view head = path.substr(0, slash);
-    for (GameObject* c : children_) {
+    // Every living object of that name is tried: the path may go on below a
+    // later one of two same-named siblings.
+    for (GameObject* c : candidates) {
         if (c->destroyed_ || c->name_ != head) continue;
         if (slash == std::string_view::npos) return c;
-        if (GameObject* found = c->Find(path.substr(slash + 1))) return found;
+        if (GameObject* found = FindAlongPath(c->children_, path.substr(slash + 1))) return found;
     }
     return nullptr;
 }
+
+GameObject* GameObject::Find(std::string_view path) const { return FindAlongPath(children_, path); }
 
 std::string GameObject::Path() const {
     std::string p = name_;
@@ -100,6 +102,7 @@ int GameObject::SendMessage(const std::string& name, const MessageArg& arg) {
     for (size_t i = 0; i < components_.size(); ++i)
         if (auto* b = dynamic_cast<Behaviour*>(components_[i].get()))
             if (b->HandleMessage(name, arg)) ++receivers;
+    if (receivers == 0) engine().NoteUnreceivedMessage(name, *this);
     return receivers;
 }
 

@@ -83,7 +83,8 @@ public:
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Delivers a named message to every behaviour of this object that
-    // handles it. Returns the number of receivers; none is not an error.
+    // handles it. Returns the number of receivers; none is not an error
+    // (test runs log it, see Engine::SetLogUnreceivedMessages).
     int SendMessage(const std::string& name, const MessageArg& arg = {});
 
     Scene& scene() const { return *scene_; }
@@ -94,6 +95,9 @@ private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> c);
     void RemoveChild(GameObject* child);
+    // The path walk of Find and Scene::Find: the first segment among
+    // `candidates`, the rest below it.
+    static GameObject* FindAlongPath(const std::vector<GameObject*>& candidates, std::string_view path);
 
     Scene* scene_;
     std::string name_;

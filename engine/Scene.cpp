@@ -18,18 +18,7 @@ GameObject* Scene::CreateObject(const std::string& name, GameObject* parent) {
 
 void Scene::Detach(GameObject* obj) { roots_.erase(std::remove(roots_.begin(), roots_.end(), obj), roots_.end()); }
 
-GameObject* Scene::Find(std::string_view path) const {
-    while (!path.empty() && path.front() == '/') path.remove_prefix(1);
-    if (path.empty()) return nullptr;
-    const size_t slash = path.find('/');
-    const std::string_view head = path.substr(0, slash);
-    for (GameObject* r : roots_) {
-        if (r->destroyed() || r->name() != head) continue;
-        if (slash == std::string_view::npos) return r;
-        if (GameObject* found = r->Find(path.substr(slash + 1))) return found;
-    }
-    return nullptr;
-}
+GameObject* Scene::Find(std::string_view path) const { return GameObject::FindAlongPath(roots_, path); }
 
 namespace {
 GameObject* FindByNameBelow(GameObject* obj, std::string_view name) {

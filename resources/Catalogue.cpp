@@ -63,11 +63,11 @@ void RegisterBoardResources(Resources& resources) {
 
     // Entry 0 is the face, which the board replaces with the tile's
     // material; entry 1 is the back.
-    resources.AddPrefab("Genal/MjboxBase", MeshPrefab("MjboxBase", "cube", {side, back}, true));
-    resources.AddPrefab("Genal/MjboxFrame", MeshPrefab("MjboxFrame", "frame", {frame}, false));
-    resources.AddPrefab("Genal/MjboxFrame1", MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
-    resources.AddPrefab("Genal/MjBoxMask", MeshPrefab("MjBoxMask", "marker", {mask}, false));
-    resources.AddPrefab("Genal/MjBoxHint", MeshPrefab("MjBoxHint", "marker", {hint}, false));
+    resources.AddPrefab(ResourcePath::MjboxBase, MeshPrefab("MjboxBase", "cube", {side, back}, true));
+    resources.AddPrefab(ResourcePath::MjboxFrame, MeshPrefab("MjboxFrame", "frame", {frame}, false));
+    resources.AddPrefab(ResourcePath::MjboxFrame1, MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
+    resources.AddPrefab(ResourcePath::MjBoxMask, MeshPrefab("MjBoxMask", "marker", {mask}, false));
+    resources.AddPrefab(ResourcePath::MjBoxHint, MeshPrefab("MjBoxHint", "marker", {hint}, false));
 
     // Style 1 holds every mahjong face of style 0.
     for (int style = 1; style < 5; ++style) AddFaces(resources, FaceStyles[style]);

@@ -7,19 +7,20 @@
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneParts.h"
 #include "scenes/StartScene.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
 void RegisterScenes(Engine& engine) {
-    // Each scene is built in code; the game's controllers join them as they
-    // are written. Until then a scene is its camera and an empty canvas.
+    // Each scene is built in code, with the object paths its controllers
+    // look up.
     RegisterBoardResources(engine.resources);
     RegisterEffectResources(engine.resources);
-    engine.RegisterScene("MainGame", BuildGameScene);
-    engine.RegisterScene("MainGameR", BuildGameScene);
-    engine.RegisterScene("Start", BuildStartScene);
-    engine.RegisterScene("Menu", BuildMenuScene);
-    engine.RegisterScene("Level", BuildLevelScene);
+    engine.RegisterScene(SceneName::MainGame, BuildGameScene);
+    engine.RegisterScene(SceneName::MainGameR, BuildGameScene);
+    engine.RegisterScene(SceneName::Start, BuildStartScene);
+    engine.RegisterScene(SceneName::Menu, BuildMenuScene);
+    engine.RegisterScene(SceneName::Level, BuildLevelScene);
 }
 
 }  // namespace twinpath

@@ -149,6 +149,14 @@ inline constexpr char PathEliminating[] = "Paths/PathEliminating";
 // The falling text of a lost game.
 inline constexpr char TextGameOver[] = "Text/text_gameover";
 inline constexpr char FinalExplosion[] = "MyParticles/MyParticle_Final_52Explode4";
+// The start-up picture, drawn by the art generator.
+inline constexpr char Splash[] = "Start/splash";
+// Folders of the tile faces per style family; a face's path is the folder
+// followed by the face's name.
+inline constexpr char CellsMahjong[] = "Cells/Mahjong/";
+inline constexpr char CellsGem[] = "Cells/Gem/";
+inline constexpr char CellsSymbol[] = "Cells/SymBol/";
+inline constexpr char CellsPlant[] = "Cells/Plant/";
 }  // namespace ResourcePath
 
 }  // namespace twinpath

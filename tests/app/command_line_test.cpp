@@ -66,6 +66,38 @@ TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
     }
 }
 
+TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
+    const char* const valued[] = {"--size",  "--data-dir",       "--seed",  "--lang",   "--frames",
+                                  "--fps",   "--start-scene",    "--mode",  "--level",  "--challenge-diff",
+                                  "--style", "--script",         "--screenshot", "--dump", "--log"};
+    for (const char* option : valued) {
+        const std::string expected = std::string("twinpath: ") + option + " needs a value (try --help)";
+        // Last on the line, or followed by another option (a flag, a valued
+        // one, or any other "--" word).
+        for (std::vector<const char*> args : std::vector<std::vector<const char*>>{
+                 {option}, {option, "--headless"}, {option, "--dump", "x.json"}, {option, "-h"}, {option, "--nope"}}) {
+            ParseResult r = Parse(args);
+            EXPECT_EQ(r.error, expected) << option << " followed by " << (args.size() > 1 ? args[1] : "nothing");
+        }
+    }
+    // A negative number is a value, not an option.
+    EXPECT_EQ(Parse({"--level", "-1"}).error, "");
+}
+
+TEST(CommandLineTest, LangTakesPlatformNamesAndIsoCodes) {
+    for (const char* good : {"ChineseSimplified", "ChineseTraditional", "English", "Japanese", "zh", "zh-CN",
+                             "zh-TW", "zh_TW", "zh-Hans-CN", "en", "pt-BR", "es-419",
+                             "Abcdefghijklmnopqrstuvwxyzabcdefghijklmn"}) {  // 40 letters
+        ParseResult r = Parse({"--lang", good});
+        EXPECT_EQ(r.error, "") << good;
+        EXPECT_EQ(r.options.lang, good);
+    }
+    for (const char* bad : {"", "Abcdefghijklmnopqrstuvwxyzabcdefghijklmno", "en1", "e-CN", "zh-", "zh--CN",
+                            "zh-C", "zh-CN-Hans-X", "en_US.UTF-8", "../etc", "zh CN", "English2"}) {
+        EXPECT_NE(Parse({"--lang", bad}).error, "") << bad;
+    }
+}
+
 // Runs the built game and returns its exit status.
 int RunGame(const std::string& args) {
     const std::string cmd = std::string(TWINPATH_BINARY) + " " + args + " >/dev/null 2>&1";
@@ -108,6 +140,13 @@ TEST_F(GameRunTest, BadScriptStopsBeforeAnythingRuns) {
     EXPECT_FALSE(fs::exists(dump));
     EXPECT_EQ(RunGame("--frames nine"), 2);
     EXPECT_EQ(RunGame("--headless --frames 1 --start-scene Nowhere --data-dir " + (dir / "data").string()), 2);
+}
+
+TEST_F(GameRunTest, LanguageNamesRunAndAMissingValueExitsWithTwo) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang ChineseTraditional" + data), 0);
+    EXPECT_EQ(RunGame("--headless --frames 1 --lang zh-TW" + data), 0);
+    EXPECT_EQ(RunGame("--frames 1 --lang --headless" + data), 2);
 }
 
 }  // namespace

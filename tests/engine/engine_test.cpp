@@ -166,6 +166,54 @@ TEST_F(EngineTest, PathLookupAcceptsLeadingSlashInChildPaths) {
     EXPECT_EQ(hint->Path(), "Canvas/PlayPanel/PbHint");
 }
 
+TEST_F(EngineTest, PathLookupTriesEverySameNamedObject) {
+    // Two roots and two children of the same name: the path goes on below
+    // the one that has the rest of it, at the root and below it alike.
+    engine.CreateObject("Canvas");
+    GameObject* canvas = engine.CreateObject("Canvas");
+    engine.CreateObject("Panel", canvas);
+    GameObject* panel = engine.CreateObject("Panel", canvas);
+    GameObject* button = engine.CreateObject("PbNext", panel);
+    EXPECT_EQ(engine.scene().Find("Canvas/Panel/PbNext"), button);
+    EXPECT_EQ(canvas->Find("Panel/PbNext"), button);
+
+    engine.Destroy(panel);
+    EXPECT_EQ(engine.scene().Find("Canvas/Panel/PbNext"), nullptr);
+    EXPECT_EQ(canvas->Find("Panel"), canvas->children()[0]);
+    for (const char* empty : {"", "/", "Canvas/", "//"}) EXPECT_EQ(engine.scene().Find(empty), nullptr) << empty;
+}
+
+TEST_F(EngineTest, UnreceivedMessagesAreLoggedOncePerNameInTests) {
+    // The test programs switch the log on at start.
+    ASSERT_TRUE(Engine::logUnreceivedMessages());
+    GameObject* scripts = engine.CreateObject("Scripts");
+    GameObject* board = engine.CreateObject("Board", scripts);
+    scripts->AddComponent<Behaviour>()->OnMessage("SetHint", [](const MessageArg&) {});
+    const auto unreceivedLines = [&] {
+        return std::count_if(log.Lines().begin(), log.Lines().end(),
+                             [](const std::string& l) { return l.find("has no receiver") != std::string::npos; });
+    };
+
+    EXPECT_EQ(scripts->SendMessage("SetHint", 0), 1);
+    EXPECT_EQ(unreceivedLines(), 0);
+    EXPECT_EQ(scripts->SendMessage("SetHnt", 0), 0);  // still legal
+    EXPECT_TRUE(log.Contains("Message \"SetHnt\" to \"Scripts\" has no receiver"));
+    scripts->SendMessage("SetHnt", 1);
+    board->SendMessage("SetHnt", 2);
+    EXPECT_EQ(unreceivedLines(), 1);
+    board->SendMessage("StartLine", 0.45f);
+    EXPECT_TRUE(log.Contains("Message \"StartLine\" to \"Scripts/Board\" has no receiver"));
+    EXPECT_EQ(unreceivedLines(), 2);
+
+    // Off, as in the game: nothing is logged, and a message stays legal.
+    Engine::SetLogUnreceivedMessages(false);
+    Log quietLog;
+    Engine game(quietLog, store);
+    EXPECT_EQ(game.CreateObject("Scripts")->SendMessage("SetHnt", 0), 0);
+    Engine::SetLogUnreceivedMessages(true);
+    EXPECT_TRUE(quietLog.Lines().empty());
+}
+
 TEST_F(EngineTest, WorldTransformFollowsParentAndEulerOrder) {
     GameObject* parent = engine.CreateObject("Parent");
     parent->localPosition = Vec3(1, 0, 0);

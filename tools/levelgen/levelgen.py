@@ -29,7 +29,8 @@ Entry 4 of the first challenge set has 13 rows instead of 14.
 Run by hand from anywhere:  python3 tools/levelgen/levelgen.py
 Options:  --show TABLE  print the layouts of one table as text instead of
 writing files (TABLE is 0, C1 or R0);  --check  generate and print the
-statistics without writing.
+statistics without writing;  --out DIR  write the files into DIR instead of
+board/levels/ (the build's check compares such a run with the committed files).
 
 Only the standard library is used, and the seed is fixed, so a run always
 writes the same files.
@@ -1487,6 +1488,7 @@ def main(argv):
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--show", choices=("0", "C1", "R0"))
     ap.add_argument("--check", action="store_true")
+    ap.add_argument("--out", metavar="DIR", help="folder for the tables (default: board/levels)")
     args = ap.parse_args(argv)
     tables = build_all()
     if args.show:
@@ -1498,7 +1500,7 @@ def main(argv):
     if args.check:
         return 0
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-    out_dir = os.path.join(root, "board", "levels")
+    out_dir = args.out or os.path.join(root, "board", "levels")
     os.makedirs(out_dir, exist_ok=True)
     for t in tables:
         write_table(t, out_dir)
