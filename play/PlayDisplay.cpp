@@ -2,6 +2,7 @@
 // hint and reshuffle buttons, the challenge time bar and the end panels.
 
 #include <algorithm>
+#include <cmath>
 
 #include "play/PlayScript.h"
 #include "play/ProgressShowBar.h"
@@ -76,8 +77,20 @@ void PlayScript::InitBackGround() {
     Engine& e = engine();
     const int n = ThemeNumber();
     const std::string f = "Main/" + std::to_string(n);
-    if (auto* back = ComponentAt<SpriteRenderer>(e, "Background/playback0"))
+    if (auto* back = ComponentAt<SpriteRenderer>(e, "Background/playback0")) {
         back->sprite = e.resources.Load<Sprite>(f + "/play_back");
+        // The picture covers the widest view the camera can take on this
+        // screen's shape (zoomed right out, panned to a limit), so no edge
+        // of it ever shows.
+        if (back->sprite && back->sprite->width > 0 && back->sprite->height > 0) {
+            const Vec2 size = back->sprite->worldSize();
+            const float distance = back->gameObject()->position().z + 2.8f;
+            const float halfHeight = distance * std::tan(glm::radians(zoomOutMax / 2)) + 1.0f;
+            const float halfWidth = halfHeight * RateWH;
+            const float scale = std::max({1.0f, 2 * halfWidth / size.x, 2 * halfHeight / size.y});
+            back->gameObject()->localScale = Vec3(scale);
+        }
+    }
     const std::string canvas = HudPath::Canvas;
     const std::string bottom = HudPath::BottomObjects;
     SkinImage(e, f + "/play_top", canvas + "/TopImage");

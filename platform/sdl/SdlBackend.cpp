@@ -75,7 +75,9 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID) feeder.PointerMove(mousePos(e.motion.x, e.motion.y));
             break;
-        case SDL_MOUSEWHEEL: feeder.Wheel(e.wheel.preciseY * 0.1f); break;
+        // One notch is one unit of the wheel axis: 5 degrees of zoom, so the
+        // whole range takes about fourteen notches.
+        case SDL_MOUSEWHEEL: feeder.Wheel(e.wheel.preciseY); break;
         case SDL_FINGERDOWN: feeder.TouchDown(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
         case SDL_FINGERMOTION: feeder.TouchMove(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
         case SDL_FINGERUP: feeder.TouchUp(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y)); break;
