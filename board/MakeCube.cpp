@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "board/BoardObjects.h"
+#include "board/GameSelection.h"
 #include "board/LevelValues.h"
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
@@ -38,12 +39,13 @@ void MakeCube::Start() {
     PathMastObj = scene.Find(ObjectPath::PathMastObj);
     Cells = CellGrid{};
     ExtraObj = {};
-    SelLevel = SelectionState::SelLevel;
-    SelStyle = SelectionState::SelStyle;
-    SelModern = SelectionState::SelModern;
-    SelChallenge = SelectionState::SelChallenge;
-    SelChallDiff = SelectionState::SelChallDiff;
-    SanitizeSelection();
+    GameSelection selection = GameSelection::Current();
+    selection.Sanitize(*BoardLog);
+    SelLevel = selection.SelLevel;
+    SelStyle = selection.SelStyle;
+    SelModern = selection.SelModern;
+    SelChallenge = selection.SelChallenge;
+    SelChallDiff = selection.SelChallDiff;
     PlayStatus::MessTextString = "";
     // The pick count outlives the scene; a first pick left from the last
     // game would pair with cell (0, 0) of this one.
@@ -75,30 +77,6 @@ void MakeCube::Start() {
     }
     SetStartPathToObj();
     PlayStatus::enPairAmounmt = CheckEnPairAmount();
-}
-
-void MakeCube::SanitizeSelection() {
-    if (SelStyle < 0 || SelStyle > 4) {
-        BoardLog->Write("Tile style " + std::to_string(SelStyle) + " is not one of 0..4; using style 0");
-        SelStyle = 0;
-    }
-    if (SelChallenge < 1) {
-        if (SelLevel < 0 || SelLevel > 3) {
-            BoardLog->Write("Difficulty " + std::to_string(SelLevel) + " is not one of 0..3; using 0");
-            SelLevel = 0;
-        }
-    } else {
-        if (SelChallDiff != 0 && SelChallDiff != 1) {
-            BoardLog->Write("Challenge difficulty " + std::to_string(SelChallDiff) + " is not 0 or 1; using 0");
-            SelChallDiff = 0;
-        }
-        const int size = LayoutTableSize(SelChallenge, SelChallDiff);
-        if (SelLevel != -1 && (SelLevel < 0 || SelLevel >= size)) {
-            BoardLog->Write("Level " + std::to_string(SelLevel) + " is outside its table of " +
-                            std::to_string(size) + "; using level 0");
-            SelLevel = 0;
-        }
-    }
 }
 
 int MakeCube::BuildableTileCells() const {

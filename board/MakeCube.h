@@ -164,7 +164,6 @@ public:
     static constexpr const auto& TabGemMats = twinpath::TabGemMats;
 
 private:
-    void SanitizeSelection();
     int BuildableTileCells() const;
     void DestroyHintMarkers();
     void HideMasks();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "board/GameSelection.h"
 #include "state/CrossSceneState.h"
 #include "state/StoreKeys.h"
 #include "state/TopTenTable.h"
@@ -21,12 +22,16 @@ void PlayScript::Start() {
     CubeManager = e.scene().Find(ObjectPath::Scripts);
     audioSource_ = gameObject()->GetComponent<AudioSource>();
     SelSound = SelectionState::SelSound;
-    SelLevel = SelectionState::SelLevel;
-    SelStyle = SelectionState::SelStyle;
-    SelModern = SelectionState::SelModern;
-    SelChallenge = SelectionState::SelChallenge;
-    SelChallDiff = SelectionState::SelChallDiff;
-    SanitizeSelection();
+    // The board plays level 0 of the first set for a selection it cannot
+    // use; the records and unlocks go to that same level, never to keys
+    // such as "RecordScoreC-1_5" or an unlock past the end of the set.
+    GameSelection selection = GameSelection::Current();
+    selection.Sanitize(e.log);
+    SelLevel = selection.SelLevel;
+    SelStyle = selection.SelStyle;
+    SelModern = selection.SelModern;
+    SelChallenge = selection.SelChallenge;
+    SelChallDiff = selection.SelChallDiff;
     SetupCamera();
     LevelName = LevelCaption(SelChallenge, SelChallDiff, SelLevel);
     InitBackGround();
@@ -44,32 +49,6 @@ void PlayScript::Start() {
     GameOverType = 0;
     CurrentRunTime = 0;
     RunStep = 1000;
-}
-
-// The board plays level 0 of the first set for a selection it cannot use;
-// the records and unlocks must go to that same level, not to keys such as
-// "RecordScoreC-1_5" or an unlock past the end of the set.
-void PlayScript::SanitizeSelection() {
-    Log& log = engine().log;
-    if (SelChallenge < 1) {
-        SelModern = SelModern && SelChallenge == 0;
-        if (SelLevel < 0 || SelLevel > 3) {
-            log.Write("Play: difficulty " + std::to_string(SelLevel) + " is not one of 0..3; using 0");
-            SelLevel = 0;
-        }
-        return;
-    }
-    SelModern = false;
-    if (SelChallDiff != 0 && SelChallDiff != 1) {
-        log.Write("Play: challenge difficulty " + std::to_string(SelChallDiff) + " is not 0 or 1; using 0");
-        SelChallDiff = 0;
-    }
-    const int count = LevelCount();
-    if (SelLevel != -1 && (SelLevel < 0 || SelLevel >= count)) {
-        log.Write("Play: level " + std::to_string(SelLevel) + " is outside its set of " + std::to_string(count) +
-                  "; using level 0");
-        SelLevel = 0;
-    }
 }
 
 int PlayScript::LevelCount() const {

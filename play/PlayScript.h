@@ -154,7 +154,6 @@ private:
     void StepMachine();
     void OnWinSeen();
     void StoreResult(float clock, int score);
-    void SanitizeSelection();
     void EndOfGameAds();
     bool AcceptButton();
     bool PointerOverHudButton() const;
