@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "ads/AdOverlay.h"
 #include "engine/Engine.h"
 #include "menus/CanvasFit.h"
 #include "menus/LevelScript.h"
@@ -26,6 +27,7 @@ void BuildLevelScene(Engine& e) {
     auto* fit = root->AddComponent<CanvasFit>();
     fit->container = panel;
     fit->background = back;
+    fit->bottomBandPath = ads::AdOverlay::BannerPath;
 
     GameObject* canvas = UiNode(e, panel, "Canvas", Vec2(0), Vec2(1080, 1920));
     const bool challenge = SelectionState::SelChallenge == 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdOverlay.h"
 #include "engine/Engine.h"
 #include "menus/CanvasFit.h"
 #include "menus/MenuScript.h"
@@ -163,6 +164,7 @@ void BuildMenuScene(Engine& e) {
     auto* fit = root->AddComponent<CanvasFit>();
     fit->container = canvas;
     fit->background = back;
+    fit->bottomBandPath = ads::AdOverlay::BannerPath;
 
     BuildMainPage(e, canvas, menu);
     BuildSubMenu(e, canvas, "SubMenu3", "Menu/title_difficulty",
