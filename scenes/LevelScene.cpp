@@ -4,9 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "ads/AdOverlay.h"
 #include "engine/Engine.h"
-#include "menus/CanvasFit.h"
 #include "menus/LevelScript.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneParts.h"
@@ -20,14 +18,7 @@ void BuildLevelScene(Engine& e) {
     GameObject* script = e.CreateObject("LevelScript");
     auto* picker = script->AddComponent<LevelScript>();
 
-    GameObject* root = AddCanvas(e, "GuiPanel");
-    GameObject* panel = UiNode(e, root, "CellsPanel", Vec2(0), Vec2(1080, 1920));
-    GameObject* back = UiNode(e, panel, "Back", Vec2(0), Vec2(1080, 1920));
-    AddPicture(e, back, "Level/level_back");
-    auto* fit = root->AddComponent<CanvasFit>();
-    fit->container = panel;
-    fit->background = back;
-    fit->bottomBandPath = ads::AdOverlay::BannerPath;
+    GameObject* panel = AddFittedCanvas(e, "GuiPanel", "CellsPanel", "Level/level_back");
 
     GameObject* canvas = UiNode(e, panel, "Canvas", Vec2(0), Vec2(1080, 1920));
     const bool challenge = SelectionState::SelChallenge == 1;

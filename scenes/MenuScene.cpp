@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/AdOverlay.h"
 #include "engine/Engine.h"
-#include "menus/CanvasFit.h"
 #include "menus/MenuScript.h"
 #include "menus/RankRecord.h"
 #include "scenes/MenuScenes.h"
@@ -157,14 +155,7 @@ void BuildMenuScene(Engine& e) {
     GameObject* script = e.CreateObject("MenuScript");
     auto* menu = script->AddComponent<MenuScript>();
 
-    GameObject* root = AddCanvas(e, "MenuPanel");
-    GameObject* canvas = UiNode(e, root, "Canvas", Vec2(0), Vec2(1080, 1920));
-    GameObject* back = UiNode(e, canvas, "Back", Vec2(0), Vec2(1080, 1920));
-    AddPicture(e, back, "Menu/menu_back");
-    auto* fit = root->AddComponent<CanvasFit>();
-    fit->container = canvas;
-    fit->background = back;
-    fit->bottomBandPath = ads::AdOverlay::BannerPath;
+    GameObject* canvas = AddFittedCanvas(e, "MenuPanel", "Canvas", "Menu/menu_back");
 
     BuildMainPage(e, canvas, menu);
     BuildSubMenu(e, canvas, "SubMenu3", "Menu/title_difficulty",

@@ -15,6 +15,12 @@ class GameObject;
 class Image;
 class Text;
 
+// A canvas root named `rootName` whose child `containerName` holds the
+// 960 x 1800 safe area, fitted into the window above the ad banner, over a
+// full-window background picture. Returns the container.
+GameObject* AddFittedCanvas(Engine& engine, const std::string& rootName, const std::string& containerName,
+                            const std::string& background);
+
 // A UI element at `offset` from its parent's centre, `size` reference pixels.
 GameObject* UiNode(Engine& engine, GameObject* parent, const std::string& name, Vec2 offset, Vec2 size);
 // Adds an image showing the picture at `sprite` (a plain rectangle when empty).
