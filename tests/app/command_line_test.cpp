@@ -81,7 +81,7 @@ TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
         }
     }
     // A negative number is a value, not an option.
-    EXPECT_EQ(Parse({"--level", "-1"}).error, "");
+    EXPECT_EQ(Parse({"--mode", "challenge", "--level", "-1"}).error, "");
 }
 
 TEST(CommandLineTest, LangTakesPlatformNamesAndIsoCodes) {
