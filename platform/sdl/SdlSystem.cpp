@@ -13,6 +13,18 @@ constexpr const char* GameFolder = "TwinPath";
 }
 
 std::string UserDataDir() {
+#if defined(__linux__)
+    // An empty or relative XDG_DATA_HOME counts as unset; SDL would take it
+    // as it stands and put the data in "/TwinPath/" or below the current folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] != '/' && home && home[0] == '/') {
+        const std::filesystem::path dir = std::filesystem::path(home) / ".local" / "share" / GameFolder;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        return ec ? std::string() : dir.string() + "/";
+    }
+#endif
     // No organisation folder: the game's folder sits directly in the
     // platform's data folder (~/.local/share/TwinPath/ on Linux).
     char* p = SDL_GetPrefPath("", GameFolder);
