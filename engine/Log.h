@@ -31,6 +31,10 @@ public:
     // starts the file afresh, otherwise it is appended to. False (with the
     // system's reason in `error`) keeps the current sink.
     bool OpenFile(const std::string& path, bool truncate, std::string& error);
+    bool OpenFile(const std::string& path) {
+        std::string error;
+        return OpenFile(path, /*truncate=*/false, error);
+    }
     // The terminal (stderr) shows every line, not only warnings and errors.
     void SetTerminalShowsAll(bool all) { terminalShowsAll_ = all; }
     // Nothing goes to the terminal or the file; lines are still kept.
