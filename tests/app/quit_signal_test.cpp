@@ -172,6 +172,9 @@ TEST_F(QuitSignalTest, EveryRunStopsCleanlyOnEachSignal) {
         } else {
             env.push_back("SDL_VIDEODRIVER=offscreen");
         }
+        // The OpenGL driver leaves allocations behind in modules it has
+        // unloaded, which a leak checker cannot attribute (see .ci/run).
+        if (kind.extraArgs.empty()) env.push_back("ASAN_OPTIONS=detect_leaks=0:abort_on_error=1");
         for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
             SCOPED_TRACE(std::string(kind.name) + " run, signal " + std::to_string(signal));
             const fs::path data = dir / (std::string(kind.name) + std::to_string(signal));
@@ -197,7 +200,7 @@ TEST_F(QuitSignalTest, EveryRunStopsCleanlyOnEachSignal) {
                 ADD_FAILURE() << "still running a second after the signal";
                 continue;
             }
-            ASSERT_TRUE(WIFEXITED(*status)) << "ended by a signal, not by its own shutdown";
+            ASSERT_TRUE(WIFEXITED(*status)) << "ended by signal " << WTERMSIG(*status) << ", not by its own shutdown";
             EXPECT_EQ(WEXITSTATUS(*status), 128 + signal);
 
             Log log;
