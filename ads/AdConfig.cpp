@@ -55,7 +55,7 @@ AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& sou
         if (line.empty()) continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) {
-            log.Write(where + "not \"KEY = value\"; ignored");
+            log.Warn(where + "not \"KEY = value\"; ignored");
             continue;
         }
         const std::string key = Trim(line.substr(0, eq));
@@ -71,16 +71,16 @@ AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& sou
             if (IsSoundId(value))
                 *id = value;
             else
-                log.Write(where + key + " is not an identifier (letters, digits, - _ . ~ : /, at most " +
+                log.Warn(where + key + " is not an identifier (letters, digits, - _ . ~ : /, at most " +
                           std::to_string(MaxIdLength) + "); the default stays");
         } else if (key == "LoadDelay") {
             if (!ParseNumber(value, 0.0, 60.0, config.LoadDelay))
-                log.Write(where + "LoadDelay must be seconds from 0 to 60; the default stays");
+                log.Warn(where + "LoadDelay must be seconds from 0 to 60; the default stays");
         } else if (key == "FillRate") {
             if (!ParseNumber(value, 0.0, 1.0, config.FillRate))
-                log.Write(where + "FillRate must be a number from 0 to 1; the default stays");
+                log.Warn(where + "FillRate must be a number from 0 to 1; the default stays");
         } else {
-            log.Write(where + "unknown key; ignored");
+            log.Warn(where + "unknown key; ignored");
         }
     }
     return config;
@@ -97,16 +97,16 @@ AdConfig LoadAdConfig(const std::string& dataDir, Log& log) {
     std::string text(MaxFileBytes + 1, '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) {
-        log.Write("Cannot read the ad configuration \"" + path + "\"; the test ad units are used");
+        log.Warn("Cannot read the ad configuration \"" + path + "\"; the test ad units are used");
         return {};
     }
     text.resize(static_cast<std::size_t>(in.gcount()));
     if (text.size() > MaxFileBytes) {
-        log.Write("The ad configuration \"" + path + "\" is larger than 64 KiB; the test ad units are used");
+        log.Warn("The ad configuration \"" + path + "\" is larger than 64 KiB; the test ad units are used");
         return {};
     }
     if (text.find('\0') != std::string::npos) {
-        log.Write("The ad configuration \"" + path + "\" is not text; the test ad units are used");
+        log.Warn("The ad configuration \"" + path + "\" is not text; the test ad units are used");
         return {};
     }
     return ParseAdConfig(text, log, "\"" + path + "\"");

@@ -1,16 +1,25 @@
 #include "app/App.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
 
 #include "ads/AdConfig.h"
 #include "ads/AdService.h"
+#include "app/DataFolder.h"
 #include "app/DemoPlayer.h"
 #include "app/Script.h"
+#include "app/SignalHandlers.h"
 #include "app/StateDump.h"
 #include "engine/Engine.h"
+#include "engine/QuitSignal.h"
 #include "engine/SqliteStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
@@ -44,21 +53,58 @@ void ApplySelectionOptions(const Options& o, KeyValueStore& store) {
 namespace {
 
 std::string ChooseDataDir(const Options& o, Log& log) {
-    std::string dir = o.dataDir.empty() ? UserDataDir() : o.dataDir;
+    std::string dir = o.dataDir;
+    if (dir.empty()) {
+        dir = UserDataDir();
+        if (!dir.empty()) MoveOldStore(OldNestedDataDir(dir), dir, log);
+    }
     if (dir.empty()) dir = ".";
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
-    if (ec) log.Write("Cannot create the data directory \"" + dir + "\": " + ec.message());
+    if (ec) log.Warn("Cannot create the data directory \"" + dir + "\": " + ec.message());
     return dir;
+}
+
+// Every line of the run goes to the data folder's log; the one before is
+// kept beside it.
+void OpenDataFolderLog(const std::string& dataDir, Log& log) {
+    const std::filesystem::path file = std::filesystem::path(dataDir) / LogFileName;
+    std::error_code ec;
+    if (std::filesystem::exists(file, ec)) std::filesystem::rename(file, file.string() + ".1", ec);
+    std::string error;
+    if (!log.OpenFile(file.string(), /*truncate=*/true, error))
+        log.Warn("Cannot write the log file \"" + file.string() + "\": " + error);
+}
+
+// Empty when `path` can be written, else the system's reason. A file that
+// was not there before is removed again.
+std::string WhyNotWritable(const std::string& path) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) return std::strerror(errno);
+    ::close(fd);
+    if (!existed) std::filesystem::remove(path, ec);
+    return {};
 }
 
 }  // namespace
 
 int RunApp(const Options& o) {
+    // First of all, so a signal during the set-up stops the run as well.
+    InstallQuitSignalHandlers();
+    LeaveSignalsToTheGame();
+
     Log log;
-    if (!o.logFile.empty() && !log.OpenFile(o.logFile)) {
-        std::fprintf(stderr, "twinpath: cannot open the log file '%s'\n", o.logFile.c_str());
-        return 2;
+    if (o.logFile == "-") {
+        log.SetTerminalShowsAll(true);
+    } else if (!o.logFile.empty()) {
+        std::string error;
+        if (!log.OpenFile(o.logFile, /*truncate=*/false, error)) {
+            std::fprintf(stderr, "twinpath: cannot open the log file '%s': %s\n", Printable(o.logFile).c_str(),
+                         error.c_str());
+            return 2;
+        }
     }
 
     std::vector<ScriptEvent> script;
@@ -70,10 +116,31 @@ int RunApp(const Options& o) {
         }
         script = std::move(parsed.events);
     }
+    // A long run must not end with its output lost to a typing error.
+    for (const auto& [option, path] : {std::pair{"--dump", &o.dump}, std::pair{"--screenshot", &o.screenshot}}) {
+        if (path->empty()) continue;
+        if (const std::string why = WhyNotWritable(*path); !why.empty()) {
+            std::fprintf(stderr, "twinpath: %s '%s' cannot be written: %s\n", option, Printable(*path).c_str(),
+                         why.c_str());
+            return 2;
+        }
+    }
+    if (!o.screenshot.empty() && o.headless) {
+        std::fprintf(stderr, "twinpath: --screenshot needs a window, not --headless "
+                             "(SDL_VIDEODRIVER=offscreen draws one without a display)\n");
+        return 2;
+    }
+    if (!o.headless) {
+        if (const std::string why = NoDisplayReason(); !why.empty()) {
+            std::fprintf(stderr, "twinpath: %s\n", why.c_str());
+            return 1;
+        }
+    }
 
     const std::string dataDir = ChooseDataDir(o, log);
+    if (o.logFile.empty()) OpenDataFolderLog(dataDir, log);
     std::unique_ptr<KeyValueStore> store =
-        SqliteStore::Open((std::filesystem::path(dataDir) / "settings.db").string(), log);
+        SqliteStore::Open((std::filesystem::path(dataDir) / StoreFileName).string(), log);
 
     const std::uint32_t seed = o.seed ? *o.seed : std::random_device{}();
     Engine engine(log, *store, seed);
@@ -83,7 +150,8 @@ int RunApp(const Options& o) {
 
     const std::string first = o.startScene.empty() ? std::string(SceneName::Start) : o.startScene;
     if (!engine.HasScene(first)) {
-        std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n", first.c_str());
+        std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n",
+                     Printable(first).c_str());
         return 2;
     }
     if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
@@ -135,8 +203,15 @@ int RunApp(const Options& o) {
     });
 
     int status = 0;
-    if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot)) status = 1;
-    if (!o.dump.empty() && !WriteDump(engine, o.dump)) status = 1;
+    if (const int signal = QuitSignal::Received()) {
+        log.Write("Stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
+        status = 128 + signal;
+    }
+    if (!o.screenshot.empty() && !backend->SaveScreenshot(engine, o.screenshot)) {
+        log.Error("The screenshot \"" + o.screenshot + "\" was not written");
+        status = status ? status : 1;
+    }
+    if (!o.dump.empty() && !WriteDump(engine, o.dump)) status = status ? status : 1;
     return status;
 }
 

@@ -6,25 +6,74 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <string_view>
 
+#include "board/LevelValues.h"
+#include "engine/Log.h"
+
 namespace twinpath {
+
+#ifndef TWINPATH_VERSION
+#define TWINPATH_VERSION "0.1.0"
+#endif
 
 const char* UsageText() {
     return "usage: twinpath [--size WxH] [--fullscreen] [--data-dir DIR] [--seed N] [--mute] [--lang LANG]\n"
            "                [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
            "                [--level N] [--modern] [--style 0-4]\n"
-           "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE]\n"
+           "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE|-]\n"
+           "                [--version] [--help]\n"
            "\n"
-           "  --lang LANG     a language name as the platform gives it (ChineseSimplified, English, ...)\n"
-           "                  or an ISO code (zh, zh-CN, en)\n"
-           "  --headless      no window: fixed frame time 1/F, stops after N frames (default 600)\n"
-           "  --start-scene   one of Start, Menu, Level, MainGame, MainGameR\n"
-           "  --script FILE   timed input, one event a line: <seconds> tap|press|key|pointer|wheel|background|foreground ...\n"
-           "  --demo          the game plays itself\n";
+           "Window and data\n"
+           "  --size WxH        window size in pixels, 16 to 16384 each (default 540x960, a phone upright)\n"
+           "  --fullscreen      fill the screen\n"
+           "  --data-dir DIR    where the settings store, the log and ads.cfg live\n"
+           "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux)\n"
+           "  --seed N          0 to 4294967295: deal the same boards every run (default: new ones each run)\n"
+           "  --mute            no sound\n"
+           "  --lang LANG       a language name as the platform gives it (ChineseSimplified, English, ...)\n"
+           "                    or an ISO code (zh, zh-CN, en); default: the system's language\n"
+           "\n"
+           "Running without a window\n"
+           "  --headless        no window: fixed frame time 1/F, stops after N frames (default 600)\n"
+           "  --frames N        1 to 100000000: stop after N frames (default: until closed; 600 headless)\n"
+           "  --fps F           1 to 1000: frames per second of a headless run or a screenshot (default 60)\n"
+           "\n"
+           "Where to start\n"
+           "  --start-scene S   Start (title), Menu, Level (level picker), MainGame (difficulty and\n"
+           "                    challenge boards) or MainGameR (relax boards); default Start\n"
+           "  --mode M          difficulty: one full board at a difficulty level\n"
+           "                    challenge:  timed levels in two sets, 220 levels (set 0) and 300 (set 1)\n"
+           "                    relax:      300 untimed levels, some with walls\n"
+           "  --challenge-diff D  the challenge set: 0 (220 levels) or 1 (300 levels); default 0\n"
+           "  --level N         difficulty mode (or no --mode): 0 Easy, 1 Medium, 2 Hard, 3 Expert\n"
+           "                    challenge mode: 0-219 in set 0, 0-299 in set 1, -1 the layout\n"
+           "                    file mjdef.txt in the current folder\n"
+           "                    relax mode: 0-299\n"
+           "  --modern          larger boards with zoom and panning (difficulty mode only)\n"
+           "  --style N         tile style: 0 mahjong, 1 mahjong with flowers and seasons, 2 gems,\n"
+           "                    3 symbols, 4 plants (default: the one chosen last)\n"
+           "\n"
+           "Scripted runs and output\n"
+           "  --script FILE     timed input, one event a line, seconds from 0 to 86400 first:\n"
+           "                    <seconds> tap <object> | press <button> | key <Name> | pointer down|move|up X Y\n"
+           "                    | wheel D | background | foreground\n"
+           "  --demo            the game plays itself\n"
+           "  --screenshot F    after the last frame write what the window shows as a PNG (needs a window;\n"
+           "                    SDL_VIDEODRIVER=offscreen draws one without a display)\n"
+           "  --dump F          at exit write the game's state as JSON\n"
+           "  --log FILE|-      every log line to FILE, or to the terminal with -; by default they go to\n"
+           "                    twinpath.log in the data folder and the terminal shows warnings and errors\n"
+           "  --version         print the version\n"
+           "\n"
+           "Exit status: 0 done, 1 a failure while running (no display, a file not written), 2 a bad\n"
+           "command line, 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP) after a normal shutdown.\n";
 }
+
+std::string VersionText() { return std::string("twinpath ") + TWINPATH_VERSION; }
 
 namespace {
 
@@ -90,7 +139,12 @@ bool ValidLang(const std::string& s) {
     return false;
 }
 
-using Valued = std::function<bool(const std::string&)>;
+// An option with a value: how to take it, and what it accepts (for the
+// message when it is refused).
+struct Valued {
+    std::function<bool(const std::string&)> take;
+    std::string accepts;
+};
 
 template <typename T>
 struct IntegerOf {
@@ -101,16 +155,41 @@ struct IntegerOf<std::optional<T>> {
     using type = T;
 };
 
-// An option that takes a decimal integer from lo to hi into `target` (an
-// integer or an optional one).
+// A decimal integer from lo to hi into `target` (an integer or an optional one).
 template <typename Target>
 Valued IntegerInto(long lo, long hi, Target& target) {
-    return [lo, hi, &target](const std::string& v) {
-        long n;
-        if (!ParseInt(v, lo, hi, n)) return false;
-        target = static_cast<typename IntegerOf<Target>::type>(n);
-        return true;
-    };
+    return {[lo, hi, &target](const std::string& v) {
+                long n;
+                if (!ParseInt(v, lo, hi, n)) return false;
+                target = static_cast<typename IntegerOf<Target>::type>(n);
+                return true;
+            },
+            "a whole number from " + std::to_string(lo) + " to " + std::to_string(hi)};
+}
+
+Valued TextInto(std::string& target, const char* accepts) {
+    return {[&target](const std::string& v) { target = v; return !v.empty(); }, accepts};
+}
+
+// The levels --level may name in the chosen mode, as "--level N is outside
+// ..." says them; empty when `level` is one of them.
+std::string LevelOutsideItsMode(const Options& o) {
+    const int level = *o.level;
+    const int mode = o.mode.value_or(0);
+    if (mode == 0) {
+        if (level >= 0 && level <= 3) return {};
+        return std::string(o.mode ? "the difficulty mode" : "the difficulty mode (no --mode given)") +
+               " takes 0 to 3 (0 Easy, 1 Medium, 2 Hard, 3 Expert)";
+    }
+    const int set = o.challengeDiff.value_or(0);
+    const int size = LayoutTableSize(mode, set);
+    if (mode == 1) {
+        if (level >= -1 && level < size) return {};
+        return "challenge set " + std::to_string(set) + " takes 0 to " + std::to_string(size - 1) +
+               ", or -1 for the layout file";
+    }
+    if (level >= 0 && level < size) return {};
+    return "the relax mode takes 0 to " + std::to_string(size - 1);
 }
 
 }  // namespace
@@ -127,30 +206,41 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         {"--demo", [&] { return o.demo = true; }},
         {"--help", [&] { return o.help = true; }},
         {"-h", [&] { return o.help = true; }},
+        {"--version", [&] { return o.version = true; }},
     };
     const std::map<std::string, Valued> valued = {
-        {"--size", [&](const std::string& v) { return ParseSize(v, o.width, o.height); }},
-        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--size",
+         {[&](const std::string& v) { return ParseSize(v, o.width, o.height); },
+          "WIDTHxHEIGHT, 16 to 16384 pixels each, e.g. 540x960"}},
+        {"--data-dir", TextInto(o.dataDir, "a folder")},
         {"--seed", IntegerInto(0, 4294967295L, o.seed)},
-        {"--lang", [&](const std::string& v) { o.lang = v; return ValidLang(v); }},
+        {"--lang",
+         {[&](const std::string& v) { o.lang = v; return ValidLang(v); },
+          "a language name (English, ChineseSimplified, ...) or an ISO code (en, zh-CN, ...)"}},
         {"--frames", IntegerInto(1, 100000000L, o.frames)},
-        {"--fps", [&](const std::string& v) { return ParseFloat(v, 1.0f, 1000.0f, o.fps); }},
-        {"--start-scene", [&](const std::string& v) { o.startScene = v; return !v.empty(); }},
+        {"--fps", {[&](const std::string& v) { return ParseFloat(v, 1.0f, 1000.0f, o.fps); }, "a number from 1 to 1000"}},
+        {"--start-scene", TextInto(o.startScene, "Start, Menu, Level, MainGame or MainGameR")},
         {"--mode",
-         [&](const std::string& v) {
-             static const std::map<std::string, int> modes = {{"difficulty", 0}, {"challenge", 1}, {"relax", 2}};
-             auto it = modes.find(v);
-             if (it == modes.end()) return false;
-             o.mode = it->second;
-             return true;
-         }},
+         {[&](const std::string& v) {
+              static const std::map<std::string, int> modes = {{"difficulty", 0}, {"challenge", 1}, {"relax", 2}};
+              auto it = modes.find(v);
+              if (it == modes.end()) return false;
+              o.mode = it->second;
+              return true;
+          },
+          "difficulty, challenge or relax"}},
         {"--challenge-diff", IntegerInto(0, 1, o.challengeDiff)},
-        {"--level", IntegerInto(-1, 9999, o.level)},
-        {"--style", IntegerInto(0, 4, o.style)},
-        {"--script", [&](const std::string& v) { o.script = v; return !v.empty(); }},
-        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
-        {"--dump", [&](const std::string& v) { o.dump = v; return !v.empty(); }},
-        {"--log", [&](const std::string& v) { o.logFile = v; return !v.empty(); }},
+        // The range depends on the mode; it is checked once the whole line is read.
+        {"--level",
+         {IntegerInto(std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), o.level).take,
+          "a whole number: 0 to 3 (difficulty), 0 to 219 or 0 to 299 (challenge), 0 to 299 (relax)"}},
+        {"--style",
+         {IntegerInto(0, 4, o.style).take,
+          "0 mahjong, 1 mahjong with flowers and seasons, 2 gems, 3 symbols, 4 plants"}},
+        {"--script", TextInto(o.script, "a script file")},
+        {"--screenshot", TextInto(o.screenshot, "a PNG file to write")},
+        {"--dump", TextInto(o.dump, "a JSON file to write")},
+        {"--log", TextInto(o.logFile, "a file to write, or - for the terminal")},
     };
 
     for (int i = 1; i < argc; ++i) {
@@ -161,7 +251,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         }
         auto v = valued.find(arg);
         if (v == valued.end()) {
-            r.error = "twinpath: unknown argument '" + arg + "' (try --help)";
+            r.error = "twinpath: unknown argument '" + Printable(arg) + "' (try --help)";
             return r;
         }
         // An option name where the value should be means the value is missing;
@@ -173,8 +263,8 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
             return r;
         }
         const std::string value = argv[++i];
-        if (!v->second(value)) {
-            r.error = "twinpath: bad value '" + value + "' for " + arg + " (try --help)";
+        if (!v->second.take(value)) {
+            r.error = "twinpath: bad value '" + Printable(value) + "' for " + arg + "; it takes " + v->second.accepts;
             return r;
         }
     }
@@ -182,9 +272,11 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         r.error = "twinpath: --modern goes with --mode difficulty only";
         return r;
     }
-    if (o.mode && *o.mode == 0 && o.level && (*o.level < 0 || *o.level > 3)) {
-        r.error = "twinpath: --level must be 0-3 in the difficulty mode";
-        return r;
+    if (o.level) {
+        if (const std::string why = LevelOutsideItsMode(o); !why.empty()) {
+            r.error = "twinpath: --level " + std::to_string(*o.level) + " is outside its range: " + why;
+            return r;
+        }
     }
     return r;
 }

@@ -25,6 +25,7 @@ struct Options {
     std::string script, screenshot, dump, logFile;
     bool demo = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {
@@ -34,5 +35,7 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(int argc, const char* const* argv);
 const char* UsageText();
+// "twinpath 1.2.3", a line.
+std::string VersionText();
 
 }  // namespace twinpath

@@ -4,10 +4,14 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 
 namespace twinpath {
 
@@ -37,7 +41,7 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
         result.events.clear();
-        result.error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+        result.error = Printable(fileName) + ":" + std::to_string(lineNo) + ": " + Printable(why);
         return result;
     };
     while (std::getline(in, raw)) {
@@ -49,7 +53,9 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
         for (std::string t; words >> t;) w.push_back(t);
         ScriptEvent e;
         e.line = lineNo;
-        if (!ToDouble(w[0], e.time) || e.time < 0) return fail("bad time '" + w[0] + "'");
+        if (!ToDouble(w[0], e.time) || e.time < 0 || e.time > MaxScriptTime)
+            return fail("bad time '" + w[0] + "' (seconds from 0 to " + std::to_string(static_cast<int>(MaxScriptTime)) +
+                        ")");
         if (w.size() < 2) return fail("missing verb");
         const std::string& verb = w[1];
         auto rest = [&] {  // object names may hold spaces
@@ -89,15 +95,23 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
-        ScriptParse r;
-        r.error = path + ": cannot open the script";
+    ScriptParse r;
+    auto fail = [&](const std::string& why) {
+        r.error = Printable(path) + ": " + why;
         return r;
-    }
-    std::stringstream ss;
-    ss << f.rdbuf();
-    return ParseScript(ss.str(), path);
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a script");
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return fail(std::string("cannot open the script: ") + std::strerror(errno));
+    // Bounded, so that a device or an endless pipe cannot fill the memory.
+    std::string text(MaxScriptBytes + 1, '\0');
+    f.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (f.bad()) return fail(std::string("cannot read the script: ") + std::strerror(errno));
+    text.resize(static_cast<std::size_t>(f.gcount()));
+    if (text.size() > MaxScriptBytes)
+        return fail("larger than " + std::to_string(MaxScriptBytes / (1024 * 1024)) + " MiB; not a script");
+    return ParseScript(text, path);
 }
 
 bool ScriptPlayer::ScreenPointOf(Engine& engine, const std::string& nameOrPath, Vec2& out) {
@@ -135,7 +149,7 @@ void ScriptPlayer::Apply(const ScriptEvent& e) {
         case ScriptEvent::Verb::Tap: {
             Vec2 p;
             if (!ScreenPointOf(engine_, e.target, p)) {
-                engine_.log.Write(where + "no object \"" + e.target + "\" on screen to tap");
+                engine_.log.Warn(where + "no object \"" + e.target + "\" on screen to tap");
                 return;
             }
             feeder_.PointerMove(p);
@@ -148,7 +162,7 @@ void ScriptPlayer::Apply(const ScriptEvent& e) {
             GameObject* obj = engine_.scene().Find(e.target);
             Button* b = obj ? obj->GetComponent<Button>() : nullptr;
             if (!b || !obj->activeInHierarchy()) {
-                engine_.log.Write(where + "no active button \"" + e.target + "\"");
+                engine_.log.Warn(where + "no active button \"" + e.target + "\"");
                 return;
             }
             b->Click();

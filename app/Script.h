@@ -26,6 +26,10 @@ struct ScriptParse {
     std::string error;                // "script.txt:3: ..." when a line is bad
 };
 
+// A script runs for a day at most: later times are typing errors.
+inline constexpr double MaxScriptTime = 24 * 60 * 60;
+inline constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+
 // Reads a whole script; one bad line rejects it all.
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);
 ScriptParse LoadScript(const std::string& path);

@@ -5,7 +5,9 @@
 #include "state/GameNames.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
@@ -132,14 +134,22 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
 
 bool WriteDump(Engine& engine, const std::string& path, const std::vector<std::pair<std::string, DumpSection>>& extra) {
     const nlohmann::json j = DumpState(engine, extra);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    // Replace invalid UTF-8 rather than throw: texts may come from a damaged store.
+    const std::string text = j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) {
-        engine.log.Write("Cannot write the dump to \"" + path + "\"");
+        engine.log.Error("Cannot write the dump to \"" + path + "\": " + std::strerror(errno));
         return false;
     }
-    // Replace invalid UTF-8 rather than throw: texts may come from a damaged store.
-    f << j.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-    return static_cast<bool>(f);
+    // A full disk shows at the write or at the close.
+    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(f) == 0;
+    if (!written || !closed) {
+        engine.log.Error("Cannot write the dump to \"" + path + "\": " + std::strerror(written ? errno : writeErrno));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace twinpath

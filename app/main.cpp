@@ -13,5 +13,9 @@ int main(int argc, char** argv) {
         std::fputs(twinpath::UsageText(), stdout);
         return 0;
     }
+    if (parsed.options.version) {
+        std::printf("%s\n", twinpath::VersionText().c_str());
+        return 0;
+    }
     return twinpath::RunApp(parsed.options);
 }

@@ -34,20 +34,20 @@ const SymbolDef kSymbols[36] = {
     {2, 0xf2a40c, 0.95f},      // lightning (drawn)
     {0x266B, 0xd42a9a, 0.9f},   // notes
     {0x273F, 0xff5f9e, 0.95f},  // blossom
-    {0x262F, 0x2a2a30, 0.9f},   // yin and yang
+    {0x262F, 0xa8203a, 0.9f},   // yin and yang
     {0x2693, 0x1d3f8c, 0.95f},  // anchor
     {0x2708, 0x139c9c, 0.95f},  // aeroplane
     {0x260E, 0xb8302a, 0.95f},  // telephone
     {0x2702, 0x6b7788, 0.95f},  // scissors
     {0x1F511, 0x86b81a, 0.95f}, // key
     {0x265B, 0xc79a12, 0.95f},  // crown (queen)
-    {0x2699, 0x53708e, 0.95f},  // gear
-    {0x2618, 0x3fae2a, 0.95f},  // shamrock
+    {0x2699, 0xb0642a, 0.95f},  // gear
+    {0x2618, 0x9cc81a, 0.95f},  // shamrock
     {0x265E, 0x7a4a22, 0.95f},  // knight
     {0x265C, 0x9c1f3c, 0.9f},   // castle
     {0x271A, 0x0e7c66, 0.8f},   // cross
     {0x27A4, 0x0f8fb8, 0.9f},   // arrow head
-    {0x2B22, 0xf0a020, 0.85f},  // hexagon
+    {0x2B22, 0x7a56d8, 0.85f},  // hexagon
     {0x267B, 0x18a05a, 0.95f},  // recycling
     {0x26BD, 0x30343c, 0.9f},   // ball
     {0x2622, 0xe8b800, 0.95f},  // trefoil

@@ -100,7 +100,7 @@ int ReadLayout(const std::string& text, BoardStatics::Grid& grid, Log& log) {
         if (tile && inside) ++count;
         ++column;
     }
-    if (clipped) log.Write("Layout larger than the 50 x 50 grid: the characters beyond it are ignored");
+    if (clipped) log.Warn("Layout larger than the 50 x 50 grid: the characters beyond it are ignored");
     return count;
 }
 

@@ -60,7 +60,7 @@ void MakeCube::Start() {
         // than the deal buffer holds); such tiles could never be cleared.
         const int buildable = std::min(BuildableTileCells(), TabDefBufSize);
         if (CardDefAmount > buildable) {
-            BoardLog->Write("Layout of level " + std::to_string(SelLevel) + " holds " + std::to_string(CardDefAmount) +
+            BoardLog->Warn("Layout of level " + std::to_string(SelLevel) + " holds " + std::to_string(CardDefAmount) +
                             " tiles; the board builds " + std::to_string(buildable));
             CardDefAmount = buildable;
         }
@@ -142,12 +142,12 @@ int MakeCube::CopyLevelBuffer0(int ret, int rel) {
     } else if (const char* entry = LayoutTableEntry(SelChallenge, ret, rel)) {
         text = entry;
     } else {
-        BoardLog->Write("No layout for level " + std::to_string(rel));
+        BoardLog->Warn("No layout for level " + std::to_string(rel));
     }
     const int count = ReadLayout(text, BoardStatics::DefLocTab, *BoardLog);
     if (count % 2 != 0) {
         PlayStatus::MessTextString = "Error: Odd number";
-        BoardLog->Write("Count0 ToTal = " + std::to_string(rel) + " " + std::to_string(count));
+        BoardLog->Warn("Count0 ToTal = " + std::to_string(rel) + " " + std::to_string(count));
     }
     return count;
 }
@@ -156,7 +156,7 @@ void MakeCube::LoadData() {
     FileTabDef0.clear();
     std::ifstream in(LayoutFilePath, std::ios::binary);
     if (!in) {
-        BoardLog->Write("Layout file \"" + LayoutFilePath + "\" cannot be read; the layout is empty");
+        BoardLog->Warn("Layout file \"" + LayoutFilePath + "\" cannot be read; the layout is empty");
         return;
     }
     std::ostringstream all;

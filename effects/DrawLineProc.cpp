@@ -18,7 +18,7 @@ void DrawLineProc::Start() {
     for (int i = 0; i < 4; ++i) {
         *objects[i] = scene.Find(LineObjectNames[i]);
         *renderers[i] = *objects[i] ? (*objects[i])->GetComponent<LineRenderer>() : nullptr;
-        if (!*renderers[i]) engine().log.Write(std::string("Path line object ") + LineObjectNames[i] + " has no line");
+        if (!*renderers[i]) engine().log.Warn(std::string("Path line object ") + LineObjectNames[i] + " has no line");
     }
     SetWidths(0.0f);
 }

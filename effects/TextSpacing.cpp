@@ -12,7 +12,7 @@ void TextSpacing::ModifyMesh(VertexHelper& vh) {
     if (!enabled || !owner || !owner->activeInHierarchy() || vh.currentVertCount() == 0) return;
     const Text* text = owner->GetComponent<Text>();
     if (!text) {
-        engine().log.Write("Missing Text component");
+        engine().log.Warn("Missing Text component");
         return;
     }
     std::vector<UIVertex> stream;

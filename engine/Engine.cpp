@@ -28,7 +28,7 @@ void Engine::RegisterScene(const std::string& name, SceneBuilder builder) { buil
 
 void Engine::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
-        log.Write("Scene not found: \"" + name + "\"");
+        log.Warn("Scene not found: \"" + name + "\"");
         return;
     }
     pendingScene_ = name;
@@ -37,7 +37,7 @@ void Engine::LoadScene(const std::string& name) {
 void Engine::LoadSceneNow(const std::string& name) {
     auto it = builders_.find(name);
     if (it == builders_.end()) {
-        log.Write("Scene not found: \"" + name + "\"");
+        log.Warn("Scene not found: \"" + name + "\"");
         return;
     }
     pendingScene_.clear();

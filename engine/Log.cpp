@@ -1,5 +1,8 @@
 #include "engine/Log.h"
 
+#include <cerrno>
+#include <cstring>
+
 namespace twinpath {
 
 Log::Log() = default;
@@ -8,20 +11,34 @@ Log::~Log() {
     if (file_) std::fclose(file_);
 }
 
-void Log::Write(const std::string& line) {
-    lines_.push_back(line);
+void Log::Write(Severity severity, const std::string& line) {
+    lines_.push_back(Printable(line));
     if (quiet_) return;
-    std::FILE* out = file_ ? file_ : stderr;
-    std::fputs(line.c_str(), out);
-    std::fputc('\n', out);
-    std::fflush(out);
+    const std::string& kept = lines_.back();
+    if (file_) {
+        std::fputs(kept.c_str(), file_);
+        std::fputc('\n', file_);
+        std::fflush(file_);
+    }
+    if (terminalShowsAll_ || severity != Severity::Info) {
+        std::fputs(kept.c_str(), stderr);
+        std::fputc('\n', stderr);
+    }
 }
 
-bool Log::OpenFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "a");
-    if (!f) return false;
+bool Log::OpenFile(const std::string& path, bool truncate, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), truncate ? "w" : "a");
+    if (!f) {
+        error = std::strerror(errno);
+        return false;
+    }
     if (file_) std::fclose(file_);
     file_ = f;
+    for (const std::string& line : lines_) {
+        std::fputs(line.c_str(), file_);
+        std::fputc('\n', file_);
+    }
+    std::fflush(file_);
     return true;
 }
 
@@ -29,6 +46,53 @@ bool Log::Contains(const std::string& fragment) const {
     for (const auto& l : lines_)
         if (l.find(fragment) != std::string::npos) return true;
     return false;
+}
+
+namespace {
+
+// Length of the valid UTF-8 sequence at the start of `s` that encodes a
+// printable character, or 0.
+std::size_t PrintableSequence(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char b = byte(0);
+    if (b >= 0x20 && b < 0x7f) return 1;
+    std::size_t length;
+    char32_t code;
+    if (b >= 0xc2 && b <= 0xdf) length = 2, code = b & 0x1f;
+    else if (b >= 0xe0 && b <= 0xef) length = 3, code = b & 0x0f;
+    else if (b >= 0xf0 && b <= 0xf4) length = 4, code = b & 0x07;
+    else return 0;
+    if (s.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xc0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3f);
+    }
+    const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+    const bool surrogate = code >= 0xd800 && code <= 0xdfff;
+    const bool c1Control = code >= 0x80 && code < 0xa0;
+    if (overlong || surrogate || c1Control || code > 0x10ffff) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        if (const std::size_t n = PrintableSequence(text)) {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+            continue;
+        }
+        static const char hex[] = "0123456789abcdef";
+        const auto b = static_cast<unsigned char>(text[0]);
+        out += "\\x";
+        out += hex[b >> 4];
+        out += hex[b & 15];
+        text.remove_prefix(1);
+    }
+    return out;
 }
 
 }  // namespace twinpath

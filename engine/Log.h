@@ -2,25 +2,42 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace twinpath {
 
 // Plain text log: every line is kept in memory (tests and state dumps read
-// them) and echoed to stderr or to a file chosen on the command line.
+// them). A log file, when one is open, gets every line; the terminal gets
+// warnings and errors only, unless it is asked for everything.
 class Log {
 public:
+    enum class Severity { Info, Warning, Error };
+
     Log();
     ~Log();
     Log(const Log&) = delete;
     Log& operator=(const Log&) = delete;
 
-    void Write(const std::string& line);
+    void Write(const std::string& line) { Write(Severity::Info, line); }
+    // Something is wrong but the game carries on (a damaged store, a missing
+    // resource, a bad layout file).
+    void Warn(const std::string& line) { Write(Severity::Warning, line); }
+    // Something the player asked for failed (a dump or screenshot not written).
+    void Error(const std::string& line) { Write(Severity::Error, line); }
+    void Write(Severity severity, const std::string& line);
 
-    // Sends further lines to `path` (appending). Returns false and keeps the
-    // current sink when the file cannot be opened.
-    bool OpenFile(const std::string& path);
-    // Stops echoing lines anywhere; they are still kept in memory.
+    // Sends every line to `path`, the lines kept so far first. `truncate`
+    // starts the file afresh, otherwise it is appended to. False (with the
+    // system's reason in `error`) keeps the current sink.
+    bool OpenFile(const std::string& path, bool truncate, std::string& error);
+    bool OpenFile(const std::string& path) {
+        std::string error;
+        return OpenFile(path, /*truncate=*/false, error);
+    }
+    // The terminal (stderr) shows every line, not only warnings and errors.
+    void SetTerminalShowsAll(bool all) { terminalShowsAll_ = all; }
+    // Nothing goes to the terminal or the file; lines are still kept.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
 
     const std::vector<std::string>& Lines() const { return lines_; }
@@ -30,7 +47,14 @@ public:
 private:
     std::vector<std::string> lines_;
     std::FILE* file_ = nullptr;
+    bool terminalShowsAll_ = false;
     bool quiet_ = false;
 };
+
+// `text` with every byte that is not printable text written as \xNN:
+// control characters and bytes that are not valid UTF-8. Lines built from
+// outside input (file names, script lines) pass through it before they reach
+// a terminal, a log file or a JSON dump.
+std::string Printable(std::string_view text);
 
 }  // namespace twinpath

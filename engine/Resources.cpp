@@ -29,7 +29,7 @@ const PrefabFactory* Resources::FindPrefab(const std::string& path) const {
 }
 
 void Resources::ReportMissing(const std::string& path) const {
-    log_.Write("Resource not found: \"" + path + "\"");
+    log_.Warn("Resource not found: \"" + path + "\"");
 }
 
 }  // namespace twinpath

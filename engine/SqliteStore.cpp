@@ -209,17 +209,17 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Lo
     if (outcome == Outcome::Damaged) {
         std::string aside, moveError;
         if (!MoveAside(filePath, aside, moveError)) {
-            log.Write("Store: " + Quote(filePath) + " is damaged (" + reason + ") and could not be moved aside (" +
+            log.Error("Store: " + Quote(filePath) + " is damaged (" + reason + ") and could not be moved aside (" +
                       moveError + "); settings will not be saved this session");
             return std::make_unique<MemoryStore>();
         }
-        log.Write("Store: " + Quote(filePath) + " is damaged (" + reason + "); moved it to " + Quote(aside) +
+        log.Warn("Store: " + Quote(filePath) + " is damaged (" + reason + "); moved it to " + Quote(aside) +
                   " and started an empty store");
         outcome = store->Connect(reason);
     }
     if (outcome != Outcome::Ready) {
         if (dirError) reason = "cannot create its folder: " + dirError.message();
-        log.Write("Store: cannot open " + Quote(filePath) + " (" + reason +
+        log.Error("Store: cannot open " + Quote(filePath) + " (" + reason +
                   "); settings will not be saved this session");
         return std::make_unique<MemoryStore>();
     }
@@ -323,11 +323,11 @@ void SqliteStore::Disconnect() {
 void SqliteStore::Fail(const std::string& what, int rc) {
     if (errorsLogged_ > kMaxErrorLines) return;
     if (errorsLogged_++ == kMaxErrorLines) {
-        log_.Write("Store: further errors in " + Quote(path_) + " are not logged");
+        log_.Warn("Store: further errors in " + Quote(path_) + " are not logged");
         return;
     }
     std::string detail = rc == SQLITE_OK ? "bad stored value" : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
-    log_.Write("Store: " + what + " in " + Quote(path_) + " (" + detail + ")");
+    log_.Warn("Store: " + what + " in " + Quote(path_) + " (" + detail + ")");
 }
 
 bool SqliteStore::Find(const std::string& key, Value& out) {

@@ -35,7 +35,7 @@ void LevelScript::Start() {
         MaxLevel = SelectionState::MaxLevels[SelChallDiff];
     } else {
         if (SelChallenge == 1) {
-            engine().log.Write("Level picker: challenge difficulty " + std::to_string(SelChallDiff) + " unknown; using 0");
+            engine().log.Warn("Level picker: challenge difficulty " + std::to_string(SelChallDiff) + " unknown; using 0");
             SelChallDiff = 0;
             MaxLevel = SelectionState::MaxLevels[0];
         } else {
@@ -47,7 +47,7 @@ void LevelScript::Start() {
     // The stored choice only sets the page; one outside the set (a damaged
     // or hand-edited store) would page past the table.
     if (SelLevel < 0 || SelLevel >= MaxLevel) {
-        engine().log.Write("Stored level " + std::to_string(SelLevel) + " is outside the set; opening page 1");
+        engine().log.Warn("Stored level " + std::to_string(SelLevel) + " is outside the set; opening page 1");
         SelLevel = 0;
     }
     SelPage = SelLevel / DefMax;
@@ -139,7 +139,7 @@ void LevelScript::InitCellsPanel() {
         const std::string cell = std::string(LevelPath::Cells) + "/Cell" + std::to_string(i);
         CellObject[i] = scene.Find(cell);
         if (!CellObject[i]) {
-            engine().log.Write("Level picker: no " + cell);
+            engine().log.Warn("Level picker: no " + cell);
             continue;
         }
         CellLock[i] = CellObject[i]->Find("LockImage");

@@ -191,7 +191,7 @@ void MenuScript::ReadSetting() {
     const int style = store.GetInt(StoreKeys::SelStyle);
     // The style indexes the face tables: a damaged value must not reach them.
     if (style < 0 || style >= StyleCount) {
-        engine().log.Write("Stored SelStyle " + std::to_string(style) + " is out of range; using style 0");
+        engine().log.Warn("Stored SelStyle " + std::to_string(style) + " is out of range; using style 0");
         SelectionState::SelStyle = 0;
     } else {
         SelectionState::SelStyle = style;
@@ -245,7 +245,7 @@ void MenuScript::InitMenuPanel() {
     PbSoundOffObject = scene.Find(MenuPath::PbSoundOff);
     for (int i = 0; i < StyleCount; ++i) PbStyleObject[i] = scene.Find(MenuPath::PbStyle + std::to_string(i));
     if (!MainDialogObject || !Sub3DialogObject || !Sub4DialogObject || !SubChallDialogObject || !HelpDialogObject)
-        engine().log.Write("Menu: a page of the menu scene is missing");
+        engine().log.Warn("Menu: a page of the menu scene is missing");
     SetSoundStatus();
     SetStyleStatus();
     ShowSubDialog(0);

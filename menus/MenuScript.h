@@ -22,6 +22,9 @@ public:
 
     void Start() override;
     void Update() override;
+    // A game closed from the menu in any way (window, signal) keeps a
+    // changed setting, as quitting with Escape does.
+    void OnDestroy() override { WriteSetting(); }
 
     // Button handlers; each does nothing off its page or inside the lock-out.
     void OnButtonRelex();

@@ -38,7 +38,7 @@ std::string AssetDirectory() {
 int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log& log) {
     std::ifstream in(assetDir + "/manifest.txt");
     if (!in) {
-        log.Write("No asset manifest in \"" + assetDir + "\"; pictures and sounds are missing");
+        log.Warn("No asset manifest in \"" + assetDir + "\"; pictures and sounds are missing");
         return 0;
     }
     int added = 0;
@@ -49,7 +49,7 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
         std::istringstream fields(line);
         std::string path, kind;
         if (!(fields >> path >> kind) || path.find("..") != std::string::npos) {
-            log.Write("Asset manifest line " + std::to_string(lineNo) + " is not understood");
+            log.Warn("Asset manifest line " + std::to_string(lineNo) + " is not understood");
             continue;
         }
         if (kind == "png") {
@@ -77,7 +77,7 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
                 ++added;
             }
         } else {
-            log.Write("Asset manifest line " + std::to_string(lineNo) + " names an unknown kind \"" + kind + "\"");
+            log.Warn("Asset manifest line " + std::to_string(lineNo) + " names an unknown kind \"" + kind + "\"");
         }
     }
     return added;

@@ -16,7 +16,7 @@ bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 FontAtlas::FontAtlas(Log& log) : log_(log), pixels_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
-        log_.Write(std::string("Cannot start the font renderer: ") + TTF_GetError());
+        log_.Warn(std::string("Cannot start the font renderer: ") + TTF_GetError());
         return;
     }
     const std::pair<const char*, bool> candidates[] = {
@@ -28,7 +28,7 @@ FontAtlas::FontAtlas(Log& log) : log_(log), pixels_(static_cast<std::size_t>(kSi
     };
     for (auto& [file, bold] : candidates)
         if (Exists(file)) fonts_.push_back({file, bold, {}});
-    if (fonts_.empty()) log_.Write("No font found; texts are not drawn");
+    if (fonts_.empty()) log_.Warn("No font found; texts are not drawn");
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());

@@ -233,7 +233,7 @@ GLuint Renderer::Texture(const std::string& image) {
     RgbaImage picture;
     std::string error;
     if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
-        log_.Write("Picture \"" + image + "\" cannot be loaded: " + error);
+        log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = white_;
         return white_;
     }
@@ -272,12 +272,12 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
             RgbaImage picture;
             std::string error;
             if (!ReadPng(assetDir_ + "/" + name + ".png", picture, error)) {
-                log_.Write("Face \"" + name + "\" cannot be loaded: " + error);
+                log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
                 continue;
             }
             if (pictures.empty()) w = picture.width, h = picture.height;
             if (picture.width != w || picture.height != h) {
-                log_.Write("Face \"" + name + "\" has another size than the rest of its style");
+                log_.Warn("Face \"" + name + "\" has another size than the rest of its style");
                 continue;
             }
             array.layers[name] = static_cast<int>(pictures.size());

@@ -15,7 +15,7 @@ constexpr int kTotalChannels = 24;   // the rest play one-shots
 SdlAudio::SdlAudio(Log& log, std::string assetDir, bool mute)
     : log_(log), assetDir_(std::move(assetDir)), mute_(mute) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log_.Write(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
+        log_.Warn(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
         return;
     }
     open_ = true;
@@ -36,7 +36,7 @@ SdlAudio::~SdlAudio() {
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
     Mix_Chunk* chunk = Mix_LoadWAV((assetDir_ + "/" + file + ".wav").c_str());
-    if (!chunk) log_.Write("Sound \"" + file + "\" cannot be loaded: " + Mix_GetError());
+    if (!chunk) log_.Warn("Sound \"" + file + "\" cannot be loaded: " + Mix_GetError());
     chunks_[file] = chunk;
     return chunk;
 }

@@ -1,9 +1,11 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
+#include <string_view>
 #include <epoxy/gl.h>
 
 #include "engine/Engine.h"
+#include "engine/QuitSignal.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/Renderer.h"
 
@@ -136,10 +138,17 @@ void SdlBackend::CaptureFrame() {
 void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std::function<void(double)>& beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Without vsync (the offscreen driver has none, whatever it reports)
+    // nothing holds the loop back and frames pile up in the GL queue: the
+    // game freezes for seconds at the next texture upload and cannot stop
+    // when asked. Waiting for each frame keeps the queue one frame long.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool unpaced = SDL_GL_GetSwapInterval() == 0 || (driver && std::string_view(driver) == "offscreen");
     for (long n = 0; frames < 0 || n < frames; ++n) {
         feeder.BeginFrame();
         SDL_Event e;
         while (SDL_PollEvent(&e)) HandleEvent(engine, feeder, e);
+        if (QuitSignal::Received()) engine.Quit();
         if (closed_ || engine.quitRequested()) break;
         SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
         engine.screenSize = Vec2(drawableW_, drawableH_);
@@ -155,6 +164,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         const bool lastOne = frames >= 0 && n + 1 == frames;
         if (lastOne) CaptureFrame();
         SDL_GL_SwapWindow(window_);
+        if (unpaced) glFinish();
     }
     if (lastFrame_.empty()) {
         DrawFrame(engine);

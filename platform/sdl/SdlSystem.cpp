@@ -3,16 +3,65 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 
 namespace twinpath {
 
+namespace {
+constexpr const char* GameFolder = "TwinPath";
+}
+
 std::string UserDataDir() {
-    char* p = SDL_GetPrefPath("TwinPath", "TwinPath");
+#if defined(__linux__)
+    // An empty or relative XDG_DATA_HOME counts as unset; SDL would take it
+    // as it stands and put the data in "/TwinPath/" or below the current folder.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    const char* home = std::getenv("HOME");
+    if (xdg && xdg[0] != '/' && home && home[0] == '/') {
+        const std::filesystem::path dir = std::filesystem::path(home) / ".local" / "share" / GameFolder;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        return ec ? std::string() : dir.string() + "/";
+    }
+#endif
+    // No organisation folder: the game's folder sits directly in the
+    // platform's data folder (~/.local/share/TwinPath/ on Linux).
+    char* p = SDL_GetPrefPath("", GameFolder);
     if (!p) return {};
     std::string dir = p;
     SDL_free(p);
     return dir;
 }
+
+std::string OldNestedDataDir(const std::string& userDataDir) {
+    return (std::filesystem::path(userDataDir) / GameFolder).string();
+}
+
+std::string NoDisplayReason() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen && *chosen) return {};
+    std::string tried;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        // These draw into memory only; SDL falls back on them silently.
+        if (!std::strcmp(name, "offscreen") || !std::strcmp(name, "dummy") || !std::strcmp(name, "evdev")) continue;
+        // Without a runtime folder there is no compositor socket to find, and
+        // the attempt prints a complaint of its own.
+        if (!std::strcmp(name, "wayland") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
+            continue;
+        if (SDL_VideoInit(name) == 0) {
+            SDL_VideoQuit();
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, name);  // the window opens on the driver that worked
+            return {};
+        }
+        tried += tried.empty() ? name : std::string(", ") + name;
+    }
+    return "no display to open a window on" + (tried.empty() ? std::string() : " (tried " + tried + ")") +
+           "; use --headless to run without one, or SDL_VIDEODRIVER=offscreen to draw off screen";
+}
+
+void LeaveSignalsToTheGame() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
 
 std::string SystemLanguage() {
     // With the region when there is one ("zh-TW"): Chinese needs it to say

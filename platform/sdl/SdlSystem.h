@@ -4,11 +4,23 @@
 
 namespace twinpath {
 
-// The user's data directory for the game (created if missing); empty when
-// the platform offers none.
+// The platform's data directory for the game (created if missing); empty
+// when the platform offers none.
 std::string UserDataDir();
+// Where earlier versions kept the data: a folder of the same name inside
+// UserDataDir(). Not created.
+std::string OldNestedDataDir(const std::string& userDataDir);
 // The user's preferred language as an ISO code, with the region when the
 // platform gives one ("en", "en-GB", "zh-CN", "zh-TW", ...).
 std::string SystemLanguage();
+
+// Why no window can be opened, or empty when one can. A video driver chosen
+// through SDL_VIDEODRIVER is taken as it is (the offscreen one included);
+// otherwise only a driver that shows something on a screen counts, so a
+// run over SSH without a display says so instead of drawing for no one.
+std::string NoDisplayReason();
+// SDL keeps its hands off SIGINT and SIGTERM: the game's own handlers
+// stop it, windowed or not.
+void LeaveSignalsToTheGame();
 
 }  // namespace twinpath

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -81,7 +83,77 @@ TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
         }
     }
     // A negative number is a value, not an option.
-    EXPECT_EQ(Parse({"--level", "-1"}).error, "");
+    EXPECT_EQ(Parse({"--mode", "challenge", "--level", "-1"}).error, "");
+}
+
+TEST(CommandLineTest, LevelsAreCheckedAgainstTheTableOfTheirMode) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* range;  // nullptr: accepted; else a part of the message
+    };
+    const std::vector<Case> cases = {
+        {{"--level", "3"}, nullptr},
+        {{"--level", "4"}, "0 to 3"},
+        {{"--level", "520"}, "0 to 3"},
+        {{"--level", "-1"}, "0 to 3"},
+        {{"--level", "99999"}, "0 to 3"},
+        {{"--mode", "difficulty", "--level", "0"}, nullptr},
+        {{"--mode", "challenge", "--level", "219"}, nullptr},
+        {{"--mode", "challenge", "--level", "-1"}, nullptr},  // the layout file
+        {{"--mode", "challenge", "--level", "220"}, "0 to 219"},
+        {{"--mode", "challenge", "--level", "520"}, "0 to 219"},
+        {{"--mode", "challenge", "--level", "-2"}, "0 to 219"},
+        {{"--mode", "challenge", "--challenge-diff", "1", "--level", "299"}, nullptr},
+        {{"--level", "250", "--challenge-diff", "1", "--mode", "challenge"}, nullptr},  // any order
+        {{"--mode", "challenge", "--challenge-diff", "1", "--level", "300"}, "0 to 299"},
+        {{"--mode", "relax", "--level", "299"}, nullptr},
+        {{"--mode", "relax", "--level", "300"}, "0 to 299"},
+        {{"--mode", "relax", "--level", "-1"}, "0 to 299"},
+    };
+    for (const Case& c : cases) {
+        std::string line;
+        for (const char* a : c.args) line += std::string(a) + " ";
+        const ParseResult r = Parse(c.args);
+        if (!c.range) {
+            EXPECT_EQ(r.error, "") << line;
+            continue;
+        }
+        EXPECT_NE(r.error.find("--level"), std::string::npos) << line << "-> " << r.error;
+        EXPECT_NE(r.error.find(c.range), std::string::npos) << line << "-> " << r.error;
+    }
+}
+
+TEST(CommandLineTest, ARefusedValueSaysWhatTheOptionTakesInPrintableText) {
+    const std::vector<std::pair<std::vector<const char*>, const char*>> cases = {
+        {{"--frames", "ten"}, "from 1 to 100000000"},
+        {{"--style", "7"}, "3 symbols, 4 plants"},
+        {{"--mode", "arcade"}, "difficulty, challenge or relax"},
+        {{"--size", "big"}, "540x960"},
+        {{"--challenge-diff", "2"}, "from 0 to 1"},
+        {{"--level", "\x1b[2J"}, "whole number"},
+    };
+    for (const auto& [args, takes] : cases) {
+        const ParseResult r = Parse(args);
+        EXPECT_NE(r.error.find(args[0]), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(takes), std::string::npos) << r.error;
+    }
+    // Terminal control bytes from the command line come back escaped.
+    for (const std::vector<const char*>& args :
+         {std::vector<const char*>{"--level", "\x1b[2J"}, std::vector<const char*>{"\x1b]0;title\x07"}}) {
+        const std::string error = Parse(args).error;
+        EXPECT_EQ(error.find('\x1b'), std::string::npos) << error;
+        EXPECT_NE(error.find("\\x1b"), std::string::npos) << error;
+    }
+}
+
+TEST(CommandLineTest, HelpSaysWhatTheValuesMean) {
+    const std::string help = UsageText();
+    for (const char* meaning : {"0 mahjong", "1 mahjong with flowers and seasons", "2 gems", "3 symbols", "4 plants",
+                                "540x960", "0-219", "0-299", "0 Easy", "3 Expert", "difficulty", "challenge", "relax",
+                                "--version", "--log FILE|-", "SDL_VIDEODRIVER=offscreen"})
+        EXPECT_NE(help.find(meaning), std::string::npos) << meaning;
+    EXPECT_TRUE(Parse({"--version"}).options.version);
+    EXPECT_EQ(VersionText().rfind("twinpath ", 0), 0u);
 }
 
 TEST(CommandLineTest, LangTakesPlatformNamesAndIsoCodes) {
@@ -103,6 +175,23 @@ int RunGame(const std::string& args) {
     const std::string cmd = std::string(TWINPATH_BINARY) + " " + args + " >/dev/null 2>&1";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct GameOutput {
+    int status = -1;
+    std::string err;  // what the game wrote to stderr
+};
+
+// Runs the built game through the shell (`prefix` may set the environment)
+// and keeps its stderr.
+GameOutput RunGameKeepingErrors(const std::string& prefix, const std::string& args, const fs::path& errFile) {
+    const std::string cmd = prefix + " " + TWINPATH_BINARY + " " + args + " >/dev/null 2>" + errFile.string();
+    const int status = std::system(cmd.c_str());
+    GameOutput out;
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    out.err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return out;
 }
 
 class GameRunTest : public ::testing::Test {
@@ -147,6 +236,75 @@ TEST_F(GameRunTest, LanguageNamesRunAndAMissingValueExitsWithTwo) {
     EXPECT_EQ(RunGame("--headless --frames 1 --lang ChineseTraditional" + data), 0);
     EXPECT_EQ(RunGame("--headless --frames 1 --lang zh-TW" + data), 0);
     EXPECT_EQ(RunGame("--frames 1 --lang --headless" + data), 2);
+}
+
+TEST_F(GameRunTest, RefusalsNameTheReasonAndRunNothing) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const fs::path err = dir / "err.txt";
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const std::vector<Case> cases = {
+        {"--headless --script " + dir.string(), 2, "is a folder"},
+        {"--headless --script " + (dir / "none.txt").string(), 2, "No such file or directory"},
+        {"--headless --script /dev/zero", 2, "larger than"},
+        {"--headless --dump " + (dir / "no" / "such" / "out.json").string(), 2, "No such file or directory"},
+        {"--headless --dump " + dir.string(), 2, "Is a directory"},
+        {"--headless --log " + (dir / "no" / "x.log").string(), 2, "No such file or directory"},
+        {"--headless --screenshot " + (dir / "x.png").string(), 2, "needs a window"},
+        {"--headless --start-scene MainGame --mode challenge --level 520", 2, "0 to 219"},
+    };
+    for (const Case& c : cases) {
+        const GameOutput out = RunGameKeepingErrors("", c.args + data, err);
+        EXPECT_EQ(out.status, c.status) << c.args;
+        EXPECT_NE(out.err.find(c.says), std::string::npos) << c.args << " -> " << out.err;
+        EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+    }
+    EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "a refused run touched the store";
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(GameRunTest, WithoutADisplayAWindowedRunSaysSoAndStops) {
+    const fs::path err = dir / "err.txt";
+    const GameOutput out = RunGameKeepingErrors(
+        "env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR -u SDL_VIDEODRIVER timeout 10",
+        "--frames 100000000 --data-dir " + (dir / "data").string(), err);
+    EXPECT_EQ(out.status, 1);
+    EXPECT_NE(out.err.find("no display"), std::string::npos) << out.err;
+    EXPECT_NE(out.err.find("--headless"), std::string::npos) << out.err;
+    EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << out.err;
+}
+
+TEST_F(GameRunTest, TheTerminalShowsWarningsAndTheLogFileEverything) {
+    const fs::path data = dir / "data";
+    const fs::path err = dir / "err.txt";
+    const std::string board = "--headless --frames 30 --start-scene MainGame --mode challenge --level 3 --data-dir " +
+                              data.string();
+    // A board start logs its own lines; none of them is a warning.
+    GameOutput out = RunGameKeepingErrors("", board, err);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_EQ(out.err, "");
+    std::ifstream log(data / "twinpath.log");
+    const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(logged.find("InitPathVal"), std::string::npos) << logged;
+
+    // Everything on the terminal when asked for.
+    out = RunGameKeepingErrors("", board + " --log -", err);
+    EXPECT_NE(out.err.find("InitPathVal"), std::string::npos) << out.err;
+
+    // A damaged store is a warning: the terminal shows it.
+    std::ofstream(data / "settings.db", std::ios::trunc) << "not a database, but long enough to look like one....";
+    fs::remove(data / "settings.db-wal");
+    fs::remove(data / "settings.db-shm");
+    out = RunGameKeepingErrors("", board, err);
+    EXPECT_EQ(out.status, 0);
+    EXPECT_NE(out.err.find("damaged"), std::string::npos) << out.err;
+    // The log of the run before stays beside the new one.
+    std::ifstream before(data / "twinpath.log.1");
+    EXPECT_NE(std::string(std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()).find("InitPathVal"),
+              std::string::npos);
 }
 
 }  // namespace

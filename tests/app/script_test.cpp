@@ -40,12 +40,33 @@ TEST(ScriptTest, ABadLineRejectsTheScriptNamingTheLine) {
         {"1 tap\n", "moves.txt:1:"},
         {"-1 key Escape\n", "moves.txt:1:"},
         {"1 wheel up\n", "moves.txt:1:"},
+        // Times run from 0 to one day, finite.
+        {"1e308 tap PbHint\n", "moves.txt:1:"},
+        {"86401 tap PbHint\n", "moves.txt:1:"},
+        {"inf tap PbHint\n", "moves.txt:1:"},
+        {"nan tap PbHint\n", "moves.txt:1:"},
+        {"-0.5 tap PbHint\n", "moves.txt:1:"},
     };
     for (const auto& [text, where] : cases) {
         ScriptParse p = ParseScript(text, "moves.txt");
         EXPECT_EQ(p.error.rfind(where, 0), 0u) << text << " -> " << p.error;
         EXPECT_TRUE(p.events.empty());
     }
+}
+
+TEST(ScriptTest, ADayIsTheLongestScript) {
+    const ScriptParse p = ParseScript("0 key Escape\n86400 key Escape\n", "day.txt");
+    EXPECT_EQ(p.error, "");
+    EXPECT_EQ(p.events.size(), 2u);
+}
+
+TEST(ScriptTest, BytesThatAreNotTextComeBackEscaped) {
+    const std::string noise = std::string("\x1b[31m\x07\xff\xfe", 8) + " tap \x01X\n";
+    const ScriptParse p = ParseScript(noise, "noise\x1b.txt");
+    ASSERT_NE(p.error, "");
+    for (char c : p.error) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << p.error;
+    EXPECT_NE(p.error.find("\\x1b[31m"), std::string::npos) << p.error;
+    EXPECT_NE(p.error.find("\\xff"), std::string::npos) << p.error;
 }
 
 }  // namespace

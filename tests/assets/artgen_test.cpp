@@ -245,6 +245,103 @@ TEST_F(ArtgenCatalog, FacesOfAStyleAreTellableApartAtPhoneSize) {
     }
 }
 
+// CIELAB (D65) of an sRGB pixel: distances there follow what the eye sees.
+struct Lab {
+    double L, a, b;
+};
+
+double LinearLight(double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); }
+
+Lab ToLab(const float* rgb) {
+    const double r = LinearLight(rgb[0]), g = LinearLight(rgb[1]), b = LinearLight(rgb[2]);
+    const double x = (0.4124 * r + 0.3576 * g + 0.1805 * b) / 0.95047;
+    const double y = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    const double z = (0.0193 * r + 0.1192 * g + 0.9505 * b) / 1.08883;
+    auto f = [](double t) { return t > 0.008856 ? std::cbrt(t) : 7.787 * t + 16.0 / 116; };
+    return {116 * f(y) - 16, 500 * (f(x) - f(y)), 200 * (f(y) - f(z))};
+}
+
+double DeltaE(const Lab& p, const Lab& q) { return std::hypot(p.L - q.L, p.a - q.a, p.b - q.b); }
+
+// How a symbol sticker reads on a board at phone size: its colour, and its
+// outline as far as a glance resolves it.
+struct StickerLook {
+    Lab ink;                   // mean colour where the sticker covers the ground
+    std::vector<double> form;  // coverage on a coarse grid, 0..1
+};
+
+// `face` and `ground` at the on-screen tile size.
+StickerLook LookOf(const Image& face, const Image& ground) {
+    constexpr int kFormW = 9, kFormH = 11;  // about 3 screen pixels a cell
+    StickerLook look{};
+    Image coverage(face.width(), face.height());
+    double weight = 0, strongest = 0;
+    for (int y = 0; y < face.height(); ++y)
+        for (int x = 0; x < face.width(); ++x) {
+            const Lab p = ToLab(face.at(x, y));
+            const double ink = DeltaE(p, ToLab(ground.at(x, y)));
+            strongest = std::max(strongest, ink);
+            const double w = std::clamp((ink - 5) / 20, 0.0, 1.0);
+            look.ink = {look.ink.L + w * p.L, look.ink.a + w * p.a, look.ink.b + w * p.b};
+            weight += w;
+            float* c = coverage.at(x, y);
+            c[0] = c[1] = c[2] = static_cast<float>(ink);
+            c[3] = 1;
+        }
+    look.ink = {look.ink.L / weight, look.ink.a / weight, look.ink.b / weight};
+    // Coverage relative to the sticker's own contrast, so a pale sticker has
+    // as much outline as a dark one.
+    for (int y = 0; y < coverage.height(); ++y)
+        for (int x = 0; x < coverage.width(); ++x) {
+            float* c = coverage.at(x, y);
+            c[0] = c[1] = c[2] = std::min(1.0f, c[0] / static_cast<float>(0.35 * strongest));
+        }
+    const Image coarse = coverage.Scaled(kFormW, kFormH);
+    for (int y = 0; y < kFormH; ++y)
+        for (int x = 0; x < kFormW; ++x) look.form.push_back(coarse.at(x, y)[0]);
+    return look;
+}
+
+// Colour families: hue and chroma count, lightness at half weight (a light
+// and a dark green are both "the green one" at a glance).
+double ColourDistance(const StickerLook& p, const StickerLook& q) {
+    return std::hypot((p.ink.L - q.ink.L) / 2, p.ink.a - q.ink.a, p.ink.b - q.ink.b);
+}
+
+// 0 for the same outline, 1 for outlines that do not overlap.
+double FormDistance(const StickerLook& p, const StickerLook& q) {
+    double differ = 0, either = 0;
+    for (std::size_t i = 0; i < p.form.size(); ++i) {
+        differ += std::fabs(p.form[i] - q.form[i]);
+        either += std::max(p.form[i], q.form[i]);
+    }
+    return differ / either;
+}
+
+// The symbols are flat stickers: a player tells two apart by colour or by
+// outline, nothing else survives at tile size. Two faces of one colour
+// family need clearly different outlines (a green club and a green shamrock
+// do not have them). The gems share outlines by design and differ in colour
+// and cut, the mahjong faces are read like text: the plain test above holds
+// those.
+TEST_F(ArtgenCatalog, SymbolFacesDifferInColourOrOutlineAtBoardSize) {
+    constexpr double kSameColourFamily = 20, kSameOutline = 0.25;
+    const int tileW = 42, tileH = 52;  // a tile of the largest board at 540 x 960
+    const Image ground = FaceGround().Scaled(tileW, tileH);
+    std::vector<std::pair<std::string, StickerLook>> looks;
+    for (const Entry& e : catalog().entries())
+        if (e.path.rfind("Cells/SymBol/", 0) == 0) looks.push_back({e.path, LookOf(e.picture().Scaled(tileW, tileH), ground)});
+    ASSERT_EQ(looks.size(), 36u);
+    for (std::size_t i = 0; i < looks.size(); ++i)
+        for (std::size_t j = i + 1; j < looks.size(); ++j) {
+            const double colour = ColourDistance(looks[i].second, looks[j].second);
+            const double form = FormDistance(looks[i].second, looks[j].second);
+            EXPECT_FALSE(colour < kSameColourFamily && form < kSameOutline)
+                << looks[i].first << " looks like " << looks[j].first << ": colour distance " << colour
+                << ", outline distance " << form;
+        }
+}
+
 TEST_F(ArtgenCatalog, ClipsAreShortLoudEnoughAndClickFree) {
     for (const Entry& e : catalog().entries()) {
         if (e.kind != Kind::Wav) continue;

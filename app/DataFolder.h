@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace twinpath {
+
+class Log;
+
+// The file of the settings store inside a data folder.
+inline constexpr const char* StoreFileName = "settings.db";
+// The log of the last run inside a data folder; the run before is kept as
+// LogFileName + ".1".
+inline constexpr const char* LogFileName = "twinpath.log";
+
+// Moves the settings store (with its -wal and -shm files) and the ad
+// configuration from `oldDir` into `newDir` once, when `newDir` has no store
+// yet; the old folder goes when it is left empty. The store file moves last,
+// so a move cut short is finished by the next start and loses nothing.
+void MoveOldStore(const std::string& oldDir, const std::string& newDir, Log& log);
+
+}  // namespace twinpath

@@ -1,0 +1,68 @@
+#include "engine/Log.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace twinpath {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(LogTest, TheFileGetsEveryLineAndTheTerminalOnlyWarnings) {
+    const fs::path file = fs::path(::testing::TempDir()) / ("twinpath_log_" + std::to_string(::getpid()) + ".log");
+    Log log;
+    log.Write("before the file");
+    std::string error;
+    ASSERT_TRUE(log.OpenFile(file.string(), /*truncate=*/true, error)) << error;
+    ::testing::internal::CaptureStderr();
+    log.Write("InitPathVal  3.75");
+    log.Warn("Store: damaged");
+    log.Error("Cannot write the dump");
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal, "Store: damaged\nCannot write the dump\n");
+    EXPECT_EQ(ReadAll(file), "before the file\nInitPathVal  3.75\nStore: damaged\nCannot write the dump\n");
+    EXPECT_EQ(log.Lines().size(), 4u);
+
+    log.SetTerminalShowsAll(true);
+    ::testing::internal::CaptureStderr();
+    log.Write("Start");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Start\n");
+    fs::remove(file);
+
+    EXPECT_FALSE(log.OpenFile("/nonexistent-folder/x.log", false, error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(LogTest, PrintableEscapesControlBytesAndBrokenUtf8Only) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain text 123", "plain text 123"},
+        {"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x80\x84", "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x80\x84"},  // é, dash, a tile
+        {"\x1b[2J", "\\x1b[2J"},
+        {"a\nb\tc\rd", "a\\x0ab\\x09c\\x0dd"},
+        {std::string("nul\0here", 8), "nul\\x00here"},
+        {"\x7f", "\\x7f"},
+        {"\xff\xfe", "\\xff\\xfe"},
+        {"\xc3", "\\xc3"},                   // cut short
+        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong "/"
+        {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a surrogate
+        {"\xc2\x9b", "\\xc2\\x9b"},          // C1 control (CSI)
+    };
+    for (const auto& [in, out] : cases) EXPECT_EQ(Printable(in), out) << out;
+    Log log;
+    log.SetQuiet(true);
+    log.Write("name \x1b]0;x\x07");
+    EXPECT_EQ(log.Lines().back(), "name \\x1b]0;x\\x07");
+}
+
+}  // namespace
+}  // namespace twinpath
