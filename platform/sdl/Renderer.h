@@ -4,6 +4,10 @@
 // (cubes, frames, markers, sprites, lines, particles, depth-sorted where
 // translucent) and then the UI canvases. The board is batched: every mesh
 // kind is one instanced draw per texture.
+//
+// A frame is first gathered into a draw list (no drawing), then submitted.
+// A list equal to the one last submitted would put the same picture on
+// screen, so the frame loop can skip drawing and swapping it.
 
 #include <epoxy/gl.h>
 
@@ -32,7 +36,12 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool Init(std::string& error);
+    // Gathers and submits one frame.
     void Draw(Engine& engine, int width, int height);
+    // Gathers the frame; true when it differs from the last submitted one.
+    bool Prepare(Engine& engine, int width, int height);
+    // Draws the gathered frame.
+    void Submit();
 
     int drawCalls() const { return drawCalls_; }
     int boardDrawCalls() const { return boardDrawCalls_; }
@@ -50,9 +59,32 @@ private:
         float model[16];
         float color[4];
         float layer;
+        bool operator==(const Instance&) const = default;
     };
     struct QuadVertex {
         float x, y, z, u, v, r, g, b, a;
+        bool operator==(const QuadVertex&) const = default;
+    };
+    // One draw of the list: instances of a model, or textured triangles.
+    struct Command {
+        const Model* model = nullptr;  // null: triangles from `quads`
+        int mode = 0;
+        GLuint texture = 0, faces = 0;
+        std::size_t first = 0, count = 0;
+        bool world = true;  // world view-projection and depth test, else UI
+        bool depthWrite = false;
+        bool operator==(const Command&) const = default;
+    };
+    struct DrawList {
+        int width = 0, height = 0;
+        Color clear{0, 0, 0, 1};
+        bool hasWorld = false;
+        Mat4 worldViewProj{1}, uiProjection{1};
+        std::vector<Command> commands;
+        std::vector<Instance> instances;
+        std::vector<QuadVertex> quads;
+        void Clear();
+        bool operator==(const DrawList&) const = default;
     };
     struct Translucent {
         float depth;
@@ -67,11 +99,11 @@ private:
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
     void DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
-                       GLuint faces);
-    void DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward);
+                       GLuint faces, bool depthWrite);
+    void DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward);
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
-    void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, const Mat4& projection);
-    void DrawUi(Engine& engine, int width, int height);
+    void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
+    void DrawUi(Engine& engine);
 
     Log& log_;
     std::string assetDir_;
@@ -84,6 +116,9 @@ private:
     GLuint white_ = 0, clear_ = 0;
     std::unique_ptr<FontAtlas> fonts_;
     int drawCalls_ = 0, boardDrawCalls_ = 0;
+    DrawList list_;       // the frame being gathered
+    DrawList submitted_;  // the frame on screen
+    bool anySubmitted_ = false;
 };
 
 }  // namespace twinpath

@@ -13,6 +13,7 @@ SdlBackend::SdlBackend(Log& log) : log_(log) {}
 
 SdlBackend::~SdlBackend() {
     renderer_.reset();  // its GL objects go before the context
+    fences_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -45,6 +46,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     }
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    fences_ = std::make_unique<FrameFences>();
     renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
@@ -151,10 +153,13 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);
         engine.Frame(dt, frameTime);
+        fences_->WaitForRoom();
         DrawFrame(engine);
         const bool lastOne = frames >= 0 && n + 1 == frames;
         if (lastOne) CaptureFrame();
         SDL_GL_SwapWindow(window_);
+        fences_->FrameQueued();
+        ++framesPresented_;
     }
     if (lastFrame_.empty()) {
         DrawFrame(engine);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/Backend.h"
+#include "platform/sdl/FrameFences.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -50,8 +51,10 @@ private:
     int drawableW_ = 0, drawableH_ = 0;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
+    long framesPresented_ = 0;
     Log& log_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<FrameFences> fences_;  // made and freed with the context
 
 public:
     // Draw calls of the last frame, in all and for the board.
@@ -61,6 +64,8 @@ public:
     void DrawOnce(Engine& engine);
     // The pixels of the last drawn frame, RGBA, top row first.
     const std::vector<std::uint8_t>& Capture();
+    // Frames the loop drew and swapped since the window opened.
+    long framesPresented() const { return framesPresented_; }
     int frameWidth() const { return lastW_; }
     int frameHeight() const { return lastH_; }
     void Resize(int width, int height);
