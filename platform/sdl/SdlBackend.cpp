@@ -87,6 +87,9 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) feeder.Key("Escape");
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                exposed_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 engine.NotifyBackground(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -135,9 +138,33 @@ void SdlBackend::CaptureFrame() {
     for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
 }
 
+double SdlBackend::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
+void SdlBackend::WaitUntil(Uint64 deadline, bool still) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    const int ms = static_cast<int>((deadline - now) * 1000.0 / freq);
+    if (ms <= 0) return;
+    if (still)
+        SDL_WaitEventTimeout(nullptr, ms);  // an event leaves it in the queue for the next frame
+    else
+        SDL_Delay(static_cast<Uint32>(ms));
+}
+
 void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std::function<void(double)>& beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    // Frames follow the display's rate whether or not the swap waits for
+    // it; a run on a fixed step (screenshots) goes as fast as it can.
+    const Uint64 period = static_cast<Uint64>(freq / RefreshRate());
+    Uint64 deadline = last;
     for (long n = 0; frames < 0 || n < frames; ++n) {
         feeder.BeginFrame();
         SDL_Event e;
@@ -153,13 +180,25 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);
         engine.Frame(dt, frameTime);
-        fences_->WaitForRoom();
-        DrawFrame(engine);
+        engine.screenSize = Vec2(drawableW_, drawableH_);
         const bool lastOne = frames >= 0 && n + 1 == frames;
-        if (lastOne) CaptureFrame();
-        SDL_GL_SwapWindow(window_);
-        fences_->FrameQueued();
-        ++framesPresented_;
+        // A frame that would show what the screen already shows is neither
+        // drawn nor swapped; the game itself still ran.
+        const bool changed = renderer_->Prepare(engine, drawableW_, drawableH_);
+        if (changed || exposed_ || lastOne) {
+            fences_->WaitForRoom();
+            renderer_->Submit();
+            if (lastOne) CaptureFrame();
+            SDL_GL_SwapWindow(window_);
+            fences_->FrameQueued();
+            ++framesPresented_;
+            exposed_ = false;
+        }
+        if (fixedStep_ > 0) continue;
+        deadline += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (deadline + period < after) deadline = after;  // fell behind: start again from now
+        WaitUntil(deadline, !changed);
     }
     if (lastFrame_.empty()) {
         DrawFrame(engine);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,11 +44,17 @@ public:
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
     void DrawFrame(Engine& engine);
+    // Frames per second of the window's display; 60 where it reports none.
+    double RefreshRate() const;
+    // Sleeps until `deadline` (performance-counter ticks). A still screen
+    // wakes early for input.
+    void WaitUntil(Uint64 deadline, bool still);
     void CaptureFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closed_ = false;
+    bool exposed_ = true;  // the window needs drawing whatever the draw list says
     double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first

@@ -73,5 +73,26 @@ TEST_F(FrameLoopTest, MemoryStaysFlatWhenTheSwapDoesNotWait) {
         << " MB";
 }
 
+TEST_F(FrameLoopTest, AStillScreenIsNotDrawnAgainUntilSomethingMoves) {
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    engine.LoadSceneNow(SceneName::MainGame);
+    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+    // The first frame and the last one (for the picture) are drawn; a clock
+    // on the HUD may change its text once a second.
+    backend->Run(engine, feeder, 120, nullptr);
+    const long still = backend->framesPresented();
+    EXPECT_LE(still, 6);
+
+    int frame = 0;
+    backend->Run(engine, feeder, 120, [&](double) {
+        if (++frame % 10 == 0) {
+            GameObject* cam = engine.mainCamera()->gameObject();
+            cam->SetPosition(cam->position() + Vec3(0.001f, 0, 0));
+        }
+    });
+    EXPECT_GE(backend->framesPresented() - still, 12);
+}
+
 }  // namespace
 }  // namespace twinpath
