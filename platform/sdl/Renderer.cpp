@@ -125,7 +125,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &m.vao);
     }
     for (auto& [name, t] : textures_)
-        if (t != white_) glDeleteTextures(1, &t);
+        if (t.id != white_) glDeleteTextures(1, &t.id);
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (clear_) glDeleteTextures(1, &clear_);
@@ -229,12 +229,15 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
 
 GLuint Renderer::Texture(const std::string& image) {
     if (image.empty()) return white_;
-    if (auto it = textures_.find(image); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(image); it != textures_.end()) {
+        it->second.usedIn = frame_;
+        return it->second.id;
+    }
     RgbaImage picture;
     std::string error;
     if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
         log_.Write("Picture \"" + image + "\" cannot be loaded: " + error);
-        textures_[image] = white_;
+        textures_[image] = {white_, frame_};
         return white_;
     }
     GLuint t = 0;
@@ -248,7 +251,7 @@ GLuint Renderer::Texture(const std::string& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[image] = t;
+    textures_[image] = {t, frame_};
     return t;
 }
 
@@ -300,9 +303,43 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
         }
         it = faceArrays_.emplace(material.textureGroup, std::move(array)).first;
     }
+    it->second.usedIn = frame_;
     auto l = it->second.layers.find(material.image);
     if (l != it->second.layers.end()) layer = l->second;
     return &it->second;
+}
+
+std::vector<std::string> Renderer::loadedPictures() const {
+    std::vector<std::string> names;
+    for (auto& [name, picture] : textures_)
+        if (picture.id != white_) names.push_back(name);
+    for (auto& [group, array] : faceArrays_) names.push_back(group);
+    return names;
+}
+
+void Renderer::ReleaseUnused() {
+    bool released = false;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.usedIn == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.id != white_) glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+        released = true;
+    }
+    for (auto it = faceArrays_.begin(); it != faceArrays_.end();) {
+        if (it->second.usedIn == frame_) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = faceArrays_.erase(it);
+        released = true;
+    }
+    // A freed texture name may come back for another picture: a list that
+    // matches the one on screen by names no longer shows the same thing.
+    if (released) anySubmitted_ = false;
 }
 
 void Renderer::DrawList::Clear() {
@@ -346,6 +383,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 }
 
 bool Renderer::Prepare(Engine& engine, int width, int height) {
+    ++frame_;
     drawCalls_ = boardDrawCalls_ = 0;
     list_.Clear();
     list_.width = width;
@@ -362,7 +400,22 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
     }
     list_.uiProjection =
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const std::size_t uiStart = list_.commands.size(), uiQuads = list_.quads.size();
+    const int worldCalls = drawCalls_;
+    const long fontGeneration = fonts_->generation();
     DrawUi(engine);
+    if (fonts_->generation() != fontGeneration) {
+        // The glyph atlas changed under the texts gathered so far.
+        list_.commands.resize(uiStart);
+        list_.quads.resize(uiQuads);
+        drawCalls_ = worldCalls;
+        DrawUi(engine);
+        anySubmitted_ = false;
+    }
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        ReleaseUnused();
+    }
     return !anySubmitted_ || !(list_ == submitted_);
 }
 
@@ -551,6 +604,7 @@ void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& came
 }
 
 void Renderer::DrawUi(Engine& engine) {
+    const Vec2 screen(static_cast<float>(list_.width), static_cast<float>(list_.height));
     std::vector<GameObject*> canvases;
     for (GameObject* root : engine.scene().roots())
         if (root->GetComponent<Canvas>() && root->activeSelf() && !root->destroyed()) canvases.push_back(root);
@@ -597,7 +651,14 @@ void Renderer::DrawUi(Engine& engine) {
                             color = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a);
                     }
                 }
-                quad(sprite ? Texture(sprite->image) : white_, r.min, r.min + r.size, Vec2(0, 0), Vec2(1, 1), color);
+                // A picture that leaves no pixel (clear, empty or off the
+                // screen) is neither drawn nor loaded.
+                const Vec2 r1 = r.min + r.size;
+                const bool visible = color.a > 0 && r.size.x != 0 && r.size.y != 0 &&
+                                     std::max(r.min.x, r1.x) > 0 && std::min(r.min.x, r1.x) < screen.x &&
+                                     std::max(r.min.y, r1.y) > 0 && std::min(r.min.y, r1.y) < screen.y;
+                if (visible)
+                    quad(sprite ? Texture(sprite->image) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
             }
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();

@@ -44,6 +44,8 @@ public:
     void Submit();
 
     int drawCalls() const { return drawCalls_; }
+    // Image keys of the pictures held in textures (face arrays by group).
+    std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
 
 private:
@@ -54,6 +56,11 @@ private:
     struct FaceArray {
         GLuint texture = 0;
         std::map<std::string, int> layers;
+        long usedIn = 0;  // the last frame that drew it
+    };
+    struct Picture {
+        GLuint id = 0;
+        long usedIn = 0;
     };
     struct Instance {
         float model[16];
@@ -104,6 +111,9 @@ private:
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
     void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
     void DrawUi(Engine& engine);
+    // Frees the pictures the first frame of a new scene did not draw: the
+    // old scene's, unless an object that outlives scenes still shows them.
+    void ReleaseUnused();
 
     Log& log_;
     std::string assetDir_;
@@ -111,7 +121,7 @@ private:
     GLint meshMode_ = -1, meshViewProj_ = -1, quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::map<std::string, Model> models_;
-    std::map<std::string, GLuint> textures_;
+    std::map<std::string, Picture> textures_;
     std::map<std::string, FaceArray> faceArrays_;
     GLuint white_ = 0, clear_ = 0;
     std::unique_ptr<FontAtlas> fonts_;
@@ -119,6 +129,8 @@ private:
     DrawList list_;       // the frame being gathered
     DrawList submitted_;  // the frame on screen
     bool anySubmitted_ = false;
+    long frame_ = 0;  // frames gathered
+    long sceneLoads_ = -1;
 };
 
 }  // namespace twinpath

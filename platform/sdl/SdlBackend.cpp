@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/Renderer.h"
@@ -123,18 +125,24 @@ void SdlBackend::Resize(int width, int height) {
 }
 
 int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+std::vector<std::string> SdlBackend::loadedPictures() const {
+    return renderer_ ? renderer_->loadedPictures() : std::vector<std::string>{};
+}
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;
     lastH_ = drawableH_;
-    std::vector<std::uint8_t> bottomUp(static_cast<size_t>(lastW_) * lastH_ * 4);
+    lastFrame_.resize(static_cast<size_t>(lastW_) * lastH_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    lastFrame_.resize(bottomUp.size());
+    glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame_.data());
+    // GL rows start at the bottom; turned over in place, without a second
+    // copy of the frame.
     const size_t stride = static_cast<size_t>(lastW_) * 4;
-    for (int y = 0; y < lastH_; ++y)
-        std::copy_n(bottomUp.data() + (lastH_ - 1 - y) * stride, stride, lastFrame_.data() + y * stride);
+    for (int y = 0; y < lastH_ / 2; ++y)
+        std::swap_ranges(lastFrame_.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                         lastFrame_.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                         lastFrame_.begin() + static_cast<std::ptrdiff_t>((lastH_ - 1 - y) * stride));
     for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
 }
 
@@ -179,13 +187,18 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         last = now;
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);
+        const long loadsBefore = engine.sceneLoads();
         engine.Frame(dt, frameTime);
         engine.screenSize = Vec2(drawableW_, drawableH_);
         const bool lastOne = frames >= 0 && n + 1 == frames;
+        // A scene loaded at the end of this frame has not started yet: its
+        // behaviours have not hidden what they hide, so the old picture
+        // stays one more frame.
+        const bool unstarted = engine.sceneLoads() != loadsBefore && !lastOne;
         // A frame that would show what the screen already shows is neither
         // drawn nor swapped; the game itself still ran.
-        const bool changed = renderer_->Prepare(engine, drawableW_, drawableH_);
-        if (changed || exposed_ || lastOne) {
+        const bool changed = !unstarted && renderer_->Prepare(engine, drawableW_, drawableH_);
+        if (changed || (exposed_ && !unstarted) || lastOne) {
             fences_->WaitForRoom();
             renderer_->Submit();
             if (lastOne) CaptureFrame();

@@ -68,6 +68,7 @@ public:
     // Draw calls of the last frame, in all and for the board.
     int drawCalls() const;
     int boardDrawCalls() const;
+    std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).
     void DrawOnce(Engine& engine);
     // The pixels of the last drawn frame, RGBA, top row first.

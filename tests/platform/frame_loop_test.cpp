@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -92,6 +93,32 @@ TEST_F(FrameLoopTest, AStillScreenIsNotDrawnAgainUntilSomethingMoves) {
         }
     });
     EXPECT_GE(backend->framesPresented() - still, 12);
+}
+
+TEST_F(FrameLoopTest, AScenesPicturesGoWithItAndHiddenOnesAreNeverLoaded) {
+    auto loaded = [&](const std::string& prefix) {
+        int n = 0;
+        for (const std::string& name : backend->loadedPictures()) n += name.rfind(prefix, 0) == 0;
+        return n;
+    };
+    auto has = [&](const std::string& name) {
+        const auto names = backend->loadedPictures();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    engine.LoadSceneNow(SceneName::Menu);
+    backend->Run(engine, feeder, 30, nullptr);
+    EXPECT_TRUE(has("Menu/menu_back"));
+    // The help page and the record panel wait hidden until asked for.
+    EXPECT_FALSE(has("Menu/help"));
+    EXPECT_FALSE(has("Menu/records_panel"));
+
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    SelectionState::SelStyle = 2;
+    engine.LoadScene(SceneName::MainGame);
+    backend->Run(engine, feeder, 30, nullptr);
+    EXPECT_EQ(loaded("Menu/"), 0);
+    EXPECT_GT(loaded("Main/"), 0);
 }
 
 }  // namespace
