@@ -211,6 +211,8 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         deadline += period;
         const Uint64 after = SDL_GetPerformanceCounter();
         if (deadline + period < after) deadline = after;  // fell behind: start again from now
+        // Frames that input woke early must not push the schedule ahead.
+        if (deadline > after + period) deadline = after + period;
         WaitUntil(deadline, !changed);
     }
     if (lastFrame_.empty()) {

@@ -52,6 +52,9 @@ protected:
 };
 
 TEST_F(FrameLoopTest, MemoryStaysFlatWhenTheSwapDoesNotWait) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory resident for a while";
+#endif
     SelectionState::SelChallenge = 0;
     SelectionState::SelLevel = 2;
     engine.LoadSceneNow(SceneName::MainGame);
