@@ -1,7 +1,8 @@
 // Frames per second of the largest board (16 x 15 tiles with their frames)
 // drawn at 1080 x 1920 by the real renderer, under whatever OpenGL this
 // machine offers (the offscreen driver with the software rasterizer on a
-// machine without a GPU), and the draw calls per frame.
+// machine without a GPU), and the draw calls per frame. Each iteration
+// waits for its frame to finish, so the rate counts finished frames.
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,37 @@ void LargestBoardFrame(benchmark::State& state) {
     state.counters["tiles"] = 16 * 15;
 }
 
+// The ceiling the board is measured against: one full-screen picture,
+// blended, through the same renderer and context.
+void OneQuadCeiling(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Log log;
+    log.SetQuiet(true);
+    MemoryStore store;
+    Engine engine(log, store, 11);
+    SdlBackend backend(log);
+    std::string error;
+    if (!backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error)) {
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return;
+    }
+    GameObject* canvas = engine.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>();
+    GameObject* back = engine.CreateObject("Back", canvas);
+    back->AddComponent<RectTransform>()->size = Vec2(1080, 1920);
+    auto* image = back->AddComponent<Image>();
+    image->sprite = std::make_shared<Sprite>();
+    image->sprite->image = "Main/1/play_back";
+    image->color = Color(1, 1, 1, 0.9f);
+    backend.DrawOnce(engine);
+    for (auto _ : state) backend.DrawOnce(engine);
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draw_calls"] = backend.drawCalls();
+}
+
 BENCHMARK(LargestBoardFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(OneQuadCeiling)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 }  // namespace twinpath

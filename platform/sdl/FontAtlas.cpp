@@ -14,7 +14,7 @@ namespace {
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 }  // namespace
 
-FontAtlas::FontAtlas(Log& log) : log_(log), pixels_(static_cast<std::size_t>(kSize) * kSize * 4, 0) {
+FontAtlas::FontAtlas(Log& log) : log_(log) {
     if (!TTF_WasInit() && TTF_Init() != 0) {
         log_.Warn(std::string("Cannot start the font renderer: ") + TTF_GetError());
         return;
@@ -29,13 +29,40 @@ FontAtlas::FontAtlas(Log& log) : log_(log), pixels_(static_cast<std::size_t>(kSi
     for (auto& [file, bold] : candidates)
         if (Exists(file)) fonts_.push_back({file, bold, {}});
     if (fonts_.empty()) log_.Warn("No font found; texts are not drawn");
-    glGenTextures(1, &texture_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, kSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
+    texture_ = MakeTexture(height_);
+}
+
+GLuint FontAtlas::MakeTexture(int height) {
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    Clear(t, height);
+    return t;
+}
+
+void FontAtlas::Grow() {
+    // The glyphs so far move over to a taller texture; they keep their
+    // pixel places, so only the v of their boxes changes.
+    const int height = height_ * 2;
+    const GLuint taller = MakeTexture(height);
+    GLuint framebuffers[2] = {0, 0};
+    glGenFramebuffers(2, framebuffers);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, taller, 0);
+    glBlitFramebuffer(0, 0, kSize, height_, 0, 0, kSize, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(2, framebuffers);
+    glDeleteTextures(1, &texture_);
+    texture_ = taller;
+    height_ = height;
+    ++generation_;
 }
 
 FontAtlas::~FontAtlas() {
@@ -82,10 +109,14 @@ float FontAtlas::LineHeight(int pixelSize) {
 GlyphBox FontAtlas::Glyph(char32_t codepoint, int pixelSize, bool bold) {
     const int px = RasterSize(pixelSize);
     const auto key = std::make_tuple(codepoint, px, bold);
+    // Boxes are kept with their atlas place in pixels.
     auto scaled = [&](GlyphBox g) {
         g.advance /= scale_;
         g.min /= scale_;
         g.max /= scale_;
+        const Vec2 atlas(static_cast<float>(kSize), static_cast<float>(height_));
+        g.uvMin /= atlas;
+        g.uvMax /= atlas;
         return g;
     };
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return scaled(it->second);
@@ -106,41 +137,57 @@ GlyphBox FontAtlas::Glyph(char32_t codepoint, int pixelSize, bool bold) {
             penY_ += rowHeight_ + 1;
             rowHeight_ = 0;
         }
-        if (penY_ + glyph->h + 1 >= kSize) {
+        while (penY_ + glyph->h + 1 >= height_ && height_ < kSize) Grow();
+        if (penY_ + glyph->h + 1 >= height_) {
             // Full: start over; glyphs are rasterized again as they are asked for.
-            std::fill(pixels_.begin(), pixels_.end(), 0);
+            pending_.clear();
+            Clear(texture_, height_);
+            ++generation_;
             glyphs_.clear();
             penX_ = penY_ = 1;
             rowHeight_ = 0;
         }
+        Pending upload{penX_, penY_, glyph->w, glyph->h, {}};
+        upload.pixels.resize(static_cast<std::size_t>(glyph->w) * glyph->h * 4);
         SDL_LockSurface(glyph);
         for (int y = 0; y < glyph->h; ++y) {
             const auto* src = static_cast<const unsigned char*>(glyph->pixels) + y * glyph->pitch;
-            std::copy_n(src, glyph->w * 4, pixels_.data() + ((penY_ + y) * kSize + penX_) * 4);
+            std::copy_n(src, glyph->w * 4, upload.pixels.data() + static_cast<std::size_t>(y) * glyph->w * 4);
         }
         SDL_UnlockSurface(glyph);
+        pending_.push_back(std::move(upload));
         // The rendered surface spans the font's full line height: the top
         // row is the ascent above the baseline.
         const float ascent = static_cast<float>(TTF_FontAscent(font));
         box.min = Vec2(0, ascent - static_cast<float>(glyph->h));
         box.max = Vec2(static_cast<float>(glyph->w), ascent);
-        box.uvMin = Vec2(static_cast<float>(penX_) / kSize, static_cast<float>(penY_) / kSize);
-        box.uvMax = Vec2(static_cast<float>(penX_ + glyph->w) / kSize, static_cast<float>(penY_ + glyph->h) / kSize);
+        box.uvMin = Vec2(static_cast<float>(penX_), static_cast<float>(penY_));
+        box.uvMax = Vec2(static_cast<float>(penX_ + glyph->w), static_cast<float>(penY_ + glyph->h));
         penX_ += glyph->w + 1;
         rowHeight_ = std::max(rowHeight_, glyph->h);
-        dirty_ = true;
     }
     if (glyph) SDL_FreeSurface(glyph);
     glyphs_[key] = box;
     return scaled(box);
 }
 
+void FontAtlas::Clear(GLuint texture, int height) {
+    // In bands, so no copy of the whole atlas is ever held in memory.
+    constexpr int kBand = 64;
+    const std::vector<unsigned char> zeros(static_cast<std::size_t>(kSize) * kBand * 4, 0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    for (int y = 0; y < height; y += kBand)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, kBand, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
+}
+
 void FontAtlas::Flush() {
-    if (!dirty_) return;
+    if (pending_.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kSize, kSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-    dirty_ = false;
+    for (const Pending& p : pending_)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, p.x, p.y, p.w, p.h, GL_RGBA, GL_UNSIGNED_BYTE, p.pixels.data());
+    pending_.clear();
 }
 
 }  // namespace twinpath

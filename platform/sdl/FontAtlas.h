@@ -31,6 +31,9 @@ public:
     float LineHeight(int pixelSize) override;
 
     GLuint texture() const { return texture_; }
+    // Changes when glyphs placed earlier moved (the atlas grew or started
+    // over): text gathered before that must be gathered again.
+    long generation() const { return generation_; }
     // Uploads glyphs rasterized since the last call.
     void Flush();
 
@@ -43,14 +46,25 @@ private:
     TTF_Font* FontFor(char32_t c, int px, bool bold);
     TTF_Font* Open(FontFace& face, int px);
     int RasterSize(int pixelSize) const;
+    GLuint MakeTexture(int height);
+    void Clear(GLuint texture, int height);
+    void Grow();
 
     Log& log_;
     std::vector<FontFace> fonts_;  // regular, bold, then fallbacks
     std::map<std::tuple<char32_t, int, bool>, GlyphBox> glyphs_;  // at raster size
+    // As wide as it may grow tall; it starts short and doubles as needed.
     static constexpr int kSize = 2048;
-    std::vector<unsigned char> pixels_;  // RGBA
+    int height_ = 256;
+    long generation_ = 0;
+    // Glyphs rasterized but not yet uploaded; the atlas itself lives only
+    // in the texture.
+    struct Pending {
+        int x, y, w, h;
+        std::vector<unsigned char> pixels;  // RGBA
+    };
+    std::vector<Pending> pending_;
     int penX_ = 1, penY_ = 1, rowHeight_ = 0;
-    bool dirty_ = false;
     GLuint texture_ = 0;
     float scale_ = 1.0f;
 };

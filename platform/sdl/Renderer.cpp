@@ -125,7 +125,7 @@ Renderer::~Renderer() {
         glDeleteVertexArrays(1, &m.vao);
     }
     for (auto& [name, t] : textures_)
-        if (t != white_) glDeleteTextures(1, &t);
+        if (t.id != white_) glDeleteTextures(1, &t.id);
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (clear_) glDeleteTextures(1, &clear_);
@@ -229,12 +229,15 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
 
 GLuint Renderer::Texture(const std::string& image) {
     if (image.empty()) return white_;
-    if (auto it = textures_.find(image); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(image); it != textures_.end()) {
+        it->second.usedIn = frame_;
+        return it->second.id;
+    }
     RgbaImage picture;
     std::string error;
     if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
-        textures_[image] = white_;
+        textures_[image] = {white_, frame_};
         return white_;
     }
     GLuint t = 0;
@@ -248,7 +251,7 @@ GLuint Renderer::Texture(const std::string& image) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[image] = t;
+    textures_[image] = {t, frame_};
     return t;
 }
 
@@ -300,71 +303,174 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
         }
         it = faceArrays_.emplace(material.textureGroup, std::move(array)).first;
     }
+    it->second.usedIn = frame_;
     auto l = it->second.layers.find(material.image);
     if (l != it->second.layers.end()) layer = l->second;
     return &it->second;
 }
 
+std::vector<std::string> Renderer::loadedPictures() const {
+    std::vector<std::string> names;
+    for (auto& [name, picture] : textures_)
+        if (picture.id != white_) names.push_back(name);
+    for (auto& [group, array] : faceArrays_) names.push_back(group);
+    return names;
+}
+
+void Renderer::ReleaseUnused() {
+    bool released = false;
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.usedIn == frame_) {
+            ++it;
+            continue;
+        }
+        if (it->second.id != white_) glDeleteTextures(1, &it->second.id);
+        it = textures_.erase(it);
+        released = true;
+    }
+    for (auto it = faceArrays_.begin(); it != faceArrays_.end();) {
+        if (it->second.usedIn == frame_) {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = faceArrays_.erase(it);
+        released = true;
+    }
+    // A freed texture name may come back for another picture: a list that
+    // matches the one on screen by names no longer shows the same thing.
+    if (released) anySubmitted_ = false;
+}
+
+void Renderer::DrawList::Clear() {
+    commands.clear();
+    instances.clear();
+    quads.clear();
+    hasWorld = false;
+}
+
 void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
-                             GLuint faces) {
+                             GLuint faces, bool depthWrite) {
     if (list.empty()) return;
-    glUseProgram(meshProgram_);
-    glUniform1i(meshMode_, mode);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture : white_);
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D_ARRAY, faces);
-    glActiveTexture(GL_TEXTURE0);
-    glBindVertexArray(model.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, model.instances);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(list.size() * sizeof(Instance)), list.data(),
-                 GL_STREAM_DRAW);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, model.count, static_cast<GLsizei>(list.size()));
-    glBindVertexArray(0);
+    Command c;
+    c.model = &model;
+    c.mode = mode;
+    c.texture = texture ? texture : white_;
+    c.faces = faces;
+    c.first = list_.instances.size();
+    c.count = list.size();
+    c.depthWrite = depthWrite;
+    list_.instances.insert(list_.instances.end(), list.begin(), list.end());
+    list_.commands.push_back(c);
     ++drawCalls_;
 }
 
-void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture, const Mat4& projection) {
+void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture, bool world) {
     if (data.empty()) return;
-    glUseProgram(quadProgram_);
-    glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &projection[0][0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(QuadVertex)), data.data(),
-                 GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size()));
-    glBindVertexArray(0);
+    Command c;
+    c.texture = texture;
+    c.first = list_.quads.size();
+    c.count = data.size();
+    c.world = world;
+    list_.quads.insert(list_.quads.end(), data.begin(), data.end());
+    list_.commands.push_back(c);
     ++drawCalls_;
 }
 
 void Renderer::Draw(Engine& engine, int width, int height) {
+    Prepare(engine, width, height);
+    Submit();
+}
+
+bool Renderer::Prepare(Engine& engine, int width, int height) {
+    ++frame_;
     drawCalls_ = boardDrawCalls_ = 0;
-    glViewport(0, 0, width, height);
+    list_.Clear();
+    list_.width = width;
+    list_.height = height;
     Camera* cam = engine.mainCamera();
-    Color bg = cam ? cam->backgroundColor : Color(0.1f, 0.12f, 0.16f, 1.0f);
-    glClearColor(bg.r, bg.g, bg.b, 1.0f);
+    list_.clear = cam ? cam->backgroundColor : Color(0.1f, 0.12f, 0.16f, 1.0f);
+    list_.clear.a = 1.0f;
+    if (cam) {
+        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
+        const GameObject* co = cam->gameObject();
+        list_.hasWorld = true;
+        list_.worldViewProj = viewProj;
+        DrawWorld(engine, co->position(), co->rotation() * Vec3(0, 0, 1));
+    }
+    list_.uiProjection =
+        glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+    const std::size_t uiStart = list_.commands.size(), uiQuads = list_.quads.size();
+    const int worldCalls = drawCalls_;
+    const long fontGeneration = fonts_->generation();
+    DrawUi(engine);
+    if (fonts_->generation() != fontGeneration) {
+        // The glyph atlas changed under the texts gathered so far.
+        list_.commands.resize(uiStart);
+        list_.quads.resize(uiQuads);
+        drawCalls_ = worldCalls;
+        DrawUi(engine);
+        anySubmitted_ = false;
+    }
+    if (engine.sceneLoads() != sceneLoads_) {
+        sceneLoads_ = engine.sceneLoads();
+        ReleaseUnused();
+    }
+    return !anySubmitted_ || !(list_ == submitted_);
+}
+
+void Renderer::Submit() {
+    glViewport(0, 0, list_.width, list_.height);
+    glClearColor(list_.clear.r, list_.clear.g, list_.clear.b, 1.0f);
     glClearDepth(1.0);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
-    if (cam) {
-        const Mat4 viewProj = cam->ProjectionMatrix() * cam->ViewMatrix();
-        const GameObject* co = cam->gameObject();
-        DrawWorld(engine, viewProj, co->position(), co->rotation() * Vec3(0, 0, 1));
-    }
-    DrawUi(engine, width, height);
-}
-
-void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward) {
-    glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &list_.worldViewProj[0][0]);
+    for (const Command& c : list_.commands) {
+        if (c.world)
+            glEnable(GL_DEPTH_TEST);
+        else
+            glDisable(GL_DEPTH_TEST);
+        glDepthMask(c.depthWrite ? GL_TRUE : GL_FALSE);
+        if (c.model) {
+            glUseProgram(meshProgram_);
+            glUniform1i(meshMode_, c.mode);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, c.texture);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, c.faces);
+            glActiveTexture(GL_TEXTURE0);
+            glBindVertexArray(c.model->vao);
+            glBindBuffer(GL_ARRAY_BUFFER, c.model->instances);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(Instance)),
+                         list_.instances.data() + c.first, GL_STREAM_DRAW);
+            glDrawArraysInstanced(GL_TRIANGLES, 0, c.model->count, static_cast<GLsizei>(c.count));
+        } else {
+            const Mat4& projection = c.world ? list_.worldViewProj : list_.uiProjection;
+            glUseProgram(quadProgram_);
+            glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &projection[0][0]);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, c.texture);
+            glBindVertexArray(quadVao_);
+            glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(QuadVertex)),
+                         list_.quads.data() + c.first, GL_STREAM_DRAW);
+            glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(c.count));
+        }
+        glBindVertexArray(0);
+    }
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    std::swap(list_, submitted_);
+    anySubmitted_ = true;
+}
 
+void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward) {
     // Gather: opaque cubes per face array and back picture, translucent
     // groups and items.
     std::map<std::pair<GLuint, GLuint>, std::vector<Instance>> cubes;
@@ -415,9 +521,8 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     for (GameObject* root : engine.scene().roots())
         if (!root->GetComponent<Canvas>()) visit(*root);
 
-    glDepthMask(GL_TRUE);
     for (auto& [textures, list] : cubes) {
-        DrawInstances(models_["cube"], list, 0, textures.second, textures.first);
+        DrawInstances(models_["cube"], list, 0, textures.second, textures.first, true);
         ++boardDrawCalls_;
     }
     for (auto& [key, g] : groups) {
@@ -428,11 +533,10 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     std::stable_sort(items.begin(), items.end(),
                      [](const Translucent& a, const Translucent& b) { return a.depth > b.depth; });
 
-    glDepthMask(GL_FALSE);
     const Vec3 right = glm::normalize(glm::cross(Vec3(0, 1, 0), cameraForward));
     const Vec3 up = glm::cross(cameraForward, right);
     auto drawQuads = [&](const std::vector<QuadVertex>& quads, GLuint texture) {
-        DrawQuadBatch(quads, texture, viewProj);
+        DrawQuadBatch(quads, texture, true);
     };
     auto pushQuad = [](std::vector<QuadVertex>& out, const Vec3 corners[4], const Color colors[4]) {
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
@@ -443,7 +547,7 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
     for (const Translucent& item : items) {
         if (item.kind == 0) {
             Group& g = groups[item.key];
-            DrawInstances(models_[g.mesh], g.list, g.mesh == "marker" ? 1 : 2, g.texture, 0);
+            DrawInstances(models_[g.mesh], g.list, g.mesh == "marker" ? 1 : 2, g.texture, 0, false);
             ++boardDrawCalls_;
             continue;
         }
@@ -497,12 +601,10 @@ void Renderer::DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& camer
             drawQuads(quads, Texture(ps->material ? ps->material->image : ""));
         }
     }
-    glDepthMask(GL_TRUE);
 }
 
-void Renderer::DrawUi(Engine& engine, int width, int height) {
-    glDisable(GL_DEPTH_TEST);
-    const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+void Renderer::DrawUi(Engine& engine) {
+    const Vec2 screen(static_cast<float>(list_.width), static_cast<float>(list_.height));
     std::vector<GameObject*> canvases;
     for (GameObject* root : engine.scene().roots())
         if (root->GetComponent<Canvas>() && root->activeSelf() && !root->destroyed()) canvases.push_back(root);
@@ -513,7 +615,7 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
     GLuint batchTexture = 0;
     auto flush = [&] {
         if (batchTexture == fonts_->texture()) fonts_->Flush();
-        DrawQuadBatch(batch, batchTexture, projection);
+        DrawQuadBatch(batch, batchTexture, false);
         batch.clear();
     };
     auto quad = [&](GLuint texture, Vec2 p0, Vec2 p1, Vec2 uv0, Vec2 uv1, Color c) {
@@ -549,7 +651,14 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
                             color = Color(color.r * 0.8f, color.g * 0.8f, color.b * 0.8f, color.a);
                     }
                 }
-                quad(sprite ? Texture(sprite->image) : white_, r.min, r.min + r.size, Vec2(0, 0), Vec2(1, 1), color);
+                // A picture that leaves no pixel (clear, empty or off the
+                // screen) is neither drawn nor loaded.
+                const Vec2 r1 = r.min + r.size;
+                const bool visible = color.a > 0 && r.size.x != 0 && r.size.y != 0 &&
+                                     std::max(r.min.x, r1.x) > 0 && std::min(r.min.x, r1.x) < screen.x &&
+                                     std::max(r.min.y, r1.y) > 0 && std::min(r.min.y, r1.y) < screen.y;
+                if (visible)
+                    quad(sprite ? Texture(sprite->image) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
             }
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();
@@ -580,7 +689,6 @@ void Renderer::DrawUi(Engine& engine, int width, int height) {
     };
     for (GameObject* canvas : canvases) visit(*canvas);
     flush();
-    glEnable(GL_DEPTH_TEST);
 }
 
 }  // namespace twinpath

@@ -4,6 +4,10 @@
 // (cubes, frames, markers, sprites, lines, particles, depth-sorted where
 // translucent) and then the UI canvases. The board is batched: every mesh
 // kind is one instanced draw per texture.
+//
+// A frame is first gathered into a draw list (no drawing), then submitted.
+// A list equal to the one last submitted would put the same picture on
+// screen, so the frame loop can skip drawing and swapping it.
 
 #include <epoxy/gl.h>
 
@@ -32,9 +36,16 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool Init(std::string& error);
+    // Gathers and submits one frame.
     void Draw(Engine& engine, int width, int height);
+    // Gathers the frame; true when it differs from the last submitted one.
+    bool Prepare(Engine& engine, int width, int height);
+    // Draws the gathered frame.
+    void Submit();
 
     int drawCalls() const { return drawCalls_; }
+    // Image keys of the pictures held in textures (face arrays by group).
+    std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
 
 private:
@@ -45,14 +56,42 @@ private:
     struct FaceArray {
         GLuint texture = 0;
         std::map<std::string, int> layers;
+        long usedIn = 0;  // the last frame that drew it
+    };
+    struct Picture {
+        GLuint id = 0;
+        long usedIn = 0;
     };
     struct Instance {
         float model[16];
         float color[4];
         float layer;
+        bool operator==(const Instance&) const = default;
     };
     struct QuadVertex {
         float x, y, z, u, v, r, g, b, a;
+        bool operator==(const QuadVertex&) const = default;
+    };
+    // One draw of the list: instances of a model, or textured triangles.
+    struct Command {
+        const Model* model = nullptr;  // null: triangles from `quads`
+        int mode = 0;
+        GLuint texture = 0, faces = 0;
+        std::size_t first = 0, count = 0;
+        bool world = true;  // world view-projection and depth test, else UI
+        bool depthWrite = false;
+        bool operator==(const Command&) const = default;
+    };
+    struct DrawList {
+        int width = 0, height = 0;
+        Color clear{0, 0, 0, 1};
+        bool hasWorld = false;
+        Mat4 worldViewProj{1}, uiProjection{1};
+        std::vector<Command> commands;
+        std::vector<Instance> instances;
+        std::vector<QuadVertex> quads;
+        void Clear();
+        bool operator==(const DrawList&) const = default;
     };
     struct Translucent {
         float depth;
@@ -67,11 +106,14 @@ private:
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
     void DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
-                       GLuint faces);
-    void DrawWorld(Engine& engine, const Mat4& viewProj, const Vec3& cameraPos, const Vec3& cameraForward);
+                       GLuint faces, bool depthWrite);
+    void DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward);
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
-    void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, const Mat4& projection);
-    void DrawUi(Engine& engine, int width, int height);
+    void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
+    void DrawUi(Engine& engine);
+    // Frees the pictures the first frame of a new scene did not draw: the
+    // old scene's, unless an object that outlives scenes still shows them.
+    void ReleaseUnused();
 
     Log& log_;
     std::string assetDir_;
@@ -79,11 +121,16 @@ private:
     GLint meshMode_ = -1, meshViewProj_ = -1, quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::map<std::string, Model> models_;
-    std::map<std::string, GLuint> textures_;
+    std::map<std::string, Picture> textures_;
     std::map<std::string, FaceArray> faceArrays_;
     GLuint white_ = 0, clear_ = 0;
     std::unique_ptr<FontAtlas> fonts_;
     int drawCalls_ = 0, boardDrawCalls_ = 0;
+    DrawList list_;       // the frame being gathered
+    DrawList submitted_;  // the frame on screen
+    bool anySubmitted_ = false;
+    long frame_ = 0;  // frames gathered
+    long sceneLoads_ = -1;
 };
 
 }  // namespace twinpath

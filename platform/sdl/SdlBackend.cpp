@@ -1,8 +1,9 @@
 #include "platform/sdl/SdlBackend.h"
 
 #include <SDL.h>
-#include <string_view>
 #include <epoxy/gl.h>
+
+#include <algorithm>
 
 #include "engine/Engine.h"
 #include "engine/QuitSignal.h"
@@ -15,6 +16,7 @@ SdlBackend::SdlBackend(Log& log) : log_(log) {}
 
 SdlBackend::~SdlBackend() {
     renderer_.reset();  // its GL objects go before the context
+    fences_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -47,6 +49,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     }
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    fences_ = std::make_unique<FrameFences>();
     renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
@@ -87,6 +90,9 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
             if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) feeder.Key("Escape");
             break;
         case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+                e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                exposed_ = true;
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 engine.NotifyBackground(true);
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
@@ -120,30 +126,54 @@ void SdlBackend::Resize(int width, int height) {
 }
 
 int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+std::vector<std::string> SdlBackend::loadedPictures() const {
+    return renderer_ ? renderer_->loadedPictures() : std::vector<std::string>{};
+}
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;
     lastH_ = drawableH_;
-    std::vector<std::uint8_t> bottomUp(static_cast<size_t>(lastW_) * lastH_ * 4);
+    lastFrame_.resize(static_cast<size_t>(lastW_) * lastH_ * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    lastFrame_.resize(bottomUp.size());
+    glReadPixels(0, 0, lastW_, lastH_, GL_RGBA, GL_UNSIGNED_BYTE, lastFrame_.data());
+    // GL rows start at the bottom; turned over in place, without a second
+    // copy of the frame.
     const size_t stride = static_cast<size_t>(lastW_) * 4;
-    for (int y = 0; y < lastH_; ++y)
-        std::copy_n(bottomUp.data() + (lastH_ - 1 - y) * stride, stride, lastFrame_.data() + y * stride);
+    for (int y = 0; y < lastH_ / 2; ++y)
+        std::swap_ranges(lastFrame_.begin() + static_cast<std::ptrdiff_t>(y * stride),
+                         lastFrame_.begin() + static_cast<std::ptrdiff_t>((y + 1) * stride),
+                         lastFrame_.begin() + static_cast<std::ptrdiff_t>((lastH_ - 1 - y) * stride));
     for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
+}
+
+double SdlBackend::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60.0;
+}
+
+void SdlBackend::WaitUntil(Uint64 deadline, bool still) {
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (now >= deadline) return;
+    const int ms = static_cast<int>((deadline - now) * 1000.0 / freq);
+    if (ms <= 0) return;
+    if (still)
+        SDL_WaitEventTimeout(nullptr, ms);  // an event leaves it in the queue for the next frame
+    else
+        SDL_Delay(static_cast<Uint32>(ms));
 }
 
 void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std::function<void(double)>& beforeFrame) {
     Uint64 last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    // Without vsync (the offscreen driver has none, whatever it reports)
-    // nothing holds the loop back and frames pile up in the GL queue: the
-    // game freezes for seconds at the next texture upload and cannot stop
-    // when asked. Waiting for each frame keeps the queue one frame long.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool unpaced = SDL_GL_GetSwapInterval() == 0 || (driver && std::string_view(driver) == "offscreen");
+    // Frames follow the display's rate whether or not the swap waits for
+    // it; a run on a fixed step (screenshots) goes as fast as it can.
+    const Uint64 period = static_cast<Uint64>(freq / RefreshRate());
+    Uint64 deadline = last;
     for (long n = 0; frames < 0 || n < frames; ++n) {
         feeder.BeginFrame();
         SDL_Event e;
@@ -159,12 +189,33 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         last = now;
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);
+        const long loadsBefore = engine.sceneLoads();
         engine.Frame(dt, frameTime);
-        DrawFrame(engine);
+        engine.screenSize = Vec2(drawableW_, drawableH_);
         const bool lastOne = frames >= 0 && n + 1 == frames;
-        if (lastOne) CaptureFrame();
-        SDL_GL_SwapWindow(window_);
-        if (unpaced) glFinish();
+        // A scene loaded at the end of this frame has not started yet: its
+        // behaviours have not hidden what they hide, so the old picture
+        // stays one more frame.
+        const bool unstarted = engine.sceneLoads() != loadsBefore && !lastOne;
+        // A frame that would show what the screen already shows is neither
+        // drawn nor swapped; the game itself still ran.
+        const bool changed = !unstarted && renderer_->Prepare(engine, drawableW_, drawableH_);
+        if (changed || (exposed_ && !unstarted) || lastOne) {
+            fences_->WaitForRoom();
+            renderer_->Submit();
+            if (lastOne) CaptureFrame();
+            SDL_GL_SwapWindow(window_);
+            fences_->FrameQueued();
+            ++framesPresented_;
+            exposed_ = false;
+        }
+        if (fixedStep_ > 0) continue;
+        deadline += period;
+        const Uint64 after = SDL_GetPerformanceCounter();
+        if (deadline + period < after) deadline = after;  // fell behind: start again from now
+        // Frames that input woke early must not push the schedule ahead.
+        if (deadline > after + period) deadline = after + period;
+        WaitUntil(deadline, !changed);
     }
     if (lastFrame_.empty()) {
         DrawFrame(engine);

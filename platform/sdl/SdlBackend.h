@@ -1,11 +1,14 @@
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "platform/sdl/FrameFences.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -41,26 +44,37 @@ public:
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
     void DrawFrame(Engine& engine);
+    // Frames per second of the window's display; 60 where it reports none.
+    double RefreshRate() const;
+    // Sleeps until `deadline` (performance-counter ticks). A still screen
+    // wakes early for input.
+    void WaitUntil(Uint64 deadline, bool still);
     void CaptureFrame();
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closed_ = false;
+    bool exposed_ = true;  // the window needs drawing whatever the draw list says
     double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
+    long framesPresented_ = 0;
     Log& log_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<FrameFences> fences_;  // made and freed with the context
 
 public:
     // Draw calls of the last frame, in all and for the board.
     int drawCalls() const;
     int boardDrawCalls() const;
+    std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).
     void DrawOnce(Engine& engine);
     // The pixels of the last drawn frame, RGBA, top row first.
     const std::vector<std::uint8_t>& Capture();
+    // Frames the loop drew and swapped since the window opened.
+    long framesPresented() const { return framesPresented_; }
     int frameWidth() const { return lastW_; }
     int frameHeight() const { return lastH_; }
     void Resize(int width, int height);

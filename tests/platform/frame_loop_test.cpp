@@ -1,0 +1,128 @@
+// The window's frame loop under the offscreen driver, whose swap never
+// waits: memory stays flat however many frames run, and a still screen is
+// not drawn again.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "platform/sdl/SdlBackend.h"
+#include "resources/AssetManifest.h"
+#include "scenes/Scenes.h"
+#include "state/CrossSceneState.h"
+#include "state/GameNames.h"
+
+namespace twinpath {
+namespace {
+
+long ResidentBytes() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * sysconf(_SC_PAGESIZE);
+}
+
+class FrameLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+        log.SetQuiet(true);
+        ResetCrossSceneState();
+        backend = std::make_unique<SdlBackend>(log);
+        std::string error;
+        if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
+            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        backend->SetFixedStep(1.0 / 60);
+        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        RegisterScenes(engine);
+    }
+
+    Log log;
+    MemoryStore store;
+    Engine engine{log, store, 3};
+    InputFeeder feeder{engine.input};
+    std::unique_ptr<SdlBackend> backend;
+};
+
+TEST_F(FrameLoopTest, MemoryStaysFlatWhenTheSwapDoesNotWait) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory resident for a while";
+#endif
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    engine.LoadSceneNow(SceneName::MainGame);
+    // Past the opening flight, with every picture and glyph loaded.
+    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+    backend->DrawOnce(engine);
+    long afterFrame100 = 0, afterFrame600 = 0;
+    int frame = 0;
+    // The camera shifts a little every frame, so every frame is drawn.
+    backend->Run(engine, feeder, 601, [&](double) {
+        ++frame;
+        if (frame == 101) afterFrame100 = ResidentBytes();
+        if (frame == 601) afterFrame600 = ResidentBytes();
+        GameObject* cam = engine.mainCamera()->gameObject();
+        cam->SetPosition(cam->position() + Vec3(frame % 2 ? 0.001f : -0.001f, 0, 0));
+    });
+    EXPECT_EQ(backend->framesPresented(), 601);
+    EXPECT_LE(afterFrame600, afterFrame100 * 105 / 100)
+        << "after frame 100: " << afterFrame100 / 1048576 << " MB, after frame 600: " << afterFrame600 / 1048576
+        << " MB";
+}
+
+TEST_F(FrameLoopTest, AStillScreenIsNotDrawnAgainUntilSomethingMoves) {
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    engine.LoadSceneNow(SceneName::MainGame);
+    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+    // The first frame and the last one (for the picture) are drawn; a clock
+    // on the HUD may change its text once a second.
+    backend->Run(engine, feeder, 120, nullptr);
+    const long still = backend->framesPresented();
+    EXPECT_LE(still, 6);
+
+    int frame = 0;
+    backend->Run(engine, feeder, 120, [&](double) {
+        if (++frame % 10 == 0) {
+            GameObject* cam = engine.mainCamera()->gameObject();
+            cam->SetPosition(cam->position() + Vec3(0.001f, 0, 0));
+        }
+    });
+    EXPECT_GE(backend->framesPresented() - still, 12);
+}
+
+TEST_F(FrameLoopTest, AScenesPicturesGoWithItAndHiddenOnesAreNeverLoaded) {
+    auto loaded = [&](const std::string& prefix) {
+        int n = 0;
+        for (const std::string& name : backend->loadedPictures()) n += name.rfind(prefix, 0) == 0;
+        return n;
+    };
+    auto has = [&](const std::string& name) {
+        const auto names = backend->loadedPictures();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    engine.LoadSceneNow(SceneName::Menu);
+    backend->Run(engine, feeder, 30, nullptr);
+    EXPECT_TRUE(has("Menu/menu_back"));
+    // The help page and the record panel wait hidden until asked for.
+    EXPECT_FALSE(has("Menu/help"));
+    EXPECT_FALSE(has("Menu/records_panel"));
+
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    SelectionState::SelStyle = 2;
+    engine.LoadScene(SceneName::MainGame);
+    backend->Run(engine, feeder, 30, nullptr);
+    EXPECT_EQ(loaded("Menu/"), 0);
+    EXPECT_GT(loaded("Main/"), 0);
+}
+
+}  // namespace
+}  // namespace twinpath
