@@ -49,6 +49,29 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// The first reads of a file fail either because of the machine (a lock, the
+// disk, memory, permissions), which may pass, or because of what the file
+// holds: a header that names a format SQLite cannot read, a schema it
+// cannot parse. Turning the latter down for good would lose every setting
+// of every later session, so it counts as damage.
+bool IsDamageOnFirstRead(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // Runs `sql` and hands back the first column of its first row ("" if none).
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
@@ -250,10 +273,17 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& reason) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+    auto failFirstRead = [&](int code) {
+        reason = sqlite3_errmsg(db_);
+        return reject(IsDamageOnFirstRead(code) ? Outcome::Damaged : Outcome::Unavailable);
+    };
     // The first read of the file; a file that is not a database fails here.
+    // The full check, not the quick one: keys out of order pass the quick
+    // check, and writes to them would go where no read finds them. The
+    // store holds a few thousand short rows, so it costs milliseconds.
     std::string check;
-    rc = QueryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return fail(rc);
+    rc = QueryText(db_, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return failFirstRead(rc);
     if (check != "ok") {
         reason = "integrity check failed: " + check;
         return reject(Outcome::Damaged);
@@ -262,7 +292,7 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& reason) {
     // Checked before anything writes to the file, so a rejected file keeps its bytes.
     std::string existing;
     rc = QueryText(db_, "SELECT type FROM sqlite_master WHERE lower(name) = 'kv'", existing);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return failFirstRead(rc);
     if (!existing.empty() && (existing != "table" || !UsableShape(db_, rc))) {
         if (rc != SQLITE_OK) return fail(rc);
         reason = "its kv table has an unusable shape";

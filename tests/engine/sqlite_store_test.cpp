@@ -388,6 +388,28 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(3 * 4096, 4 * 4096, RandomBytes(4 * 4096, 3));
                        WriteBytes(p, bytes);
                    }},
+        // SQLite calls this a plain error, not damage, yet no later session could read it either.
+        DamageCase{"SchemaFormatFromTheFuture",
+                   [](const fs::path& p) {
+                       WriteRealStore(p);
+                       std::string bytes = ReadBytes(p);
+                       bytes.replace(44, 4, std::string("\0\0\0\x09", 4));
+                       WriteBytes(p, bytes);
+                   }},
+        // A quick check passes this file, but lookups miss the moved key and a
+        // write of it lands in a second row that later reads never see.
+        DamageCase{"KeysOutOfOrder",
+                   [](const fs::path& p) {
+                       RawExec(p,
+                               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)"
+                               " WITHOUT ROWID; INSERT INTO kv VALUES ('Apple', 'int', 1), ('Mango', 'int', 2),"
+                               " ('Zebra', 'int', 3);");
+                       std::string bytes = ReadBytes(p);
+                       const auto at = bytes.find("Apple");
+                       ASSERT_NE(at, std::string::npos);
+                       bytes[at] = 'z';
+                       WriteBytes(p, bytes);
+                   }},
         DamageCase{"TableWithWrongColumns",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);"); }},
         DamageCase{"KeyNotPrimary",
