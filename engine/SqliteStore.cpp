@@ -53,12 +53,14 @@ bool IsDamage(int rc) {
 // disk, memory, permissions), which may pass, or because of what the file
 // holds: a header that names a format SQLite cannot read, a schema it
 // cannot parse. Turning the latter down for good would lose every setting
-// of every later session, so it counts as damage.
+// of every later session, so it counts as damage. So does running out of
+// memory here: reading a store of a few kilobytes needs a few kilobytes,
+// and a damaged header that claims huge records makes SQLite ask for more
+// than it may have, on every open. The file is kept beside the new one.
 bool IsDamageOnFirstRead(int rc) {
     switch (rc & 0xff) {
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
         case SQLITE_READONLY:

@@ -410,6 +410,20 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes[at] = 'z';
                        WriteBytes(p, bytes);
                    }},
+        // A schema record that claims more bytes than SQLite will allocate:
+        // every read fails with "out of memory".
+        DamageCase{"SchemaClaimsHugeRecord",
+                   [](const fs::path& p) {
+                       const std::string hex =
+                           "53514c69746520666f726d61742033000200010100402020737472ffffffffff"
+                           "ffffffff54204f54042317000000000302002e63010d000000204f5404696eff"
+                           "54ff54204f00000000000302002e63010d000000204f5404696eff54204f0002"
+                           "002e63010d000000204f04696e204f";
+                       std::string bytes;
+                       for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                           bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+                       WriteBytes(p, bytes);
+                   }},
         DamageCase{"TableWithWrongColumns",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);"); }},
         DamageCase{"KeyNotPrimary",
