@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cctype>
@@ -288,6 +289,14 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& reason) {
     if (rc != SQLITE_OK) return failFirstRead(rc);
     if (check != "ok") {
         reason = "integrity check failed: " + check;
+        return reject(Outcome::Damaged);
+    }
+
+    // A header naming a write format SQLite does not know opens read-only
+    // although the file may be written: nothing could be saved in it, this
+    // session or any later one.
+    if (sqlite3_db_readonly(db_, "main") == 1 && ::access(path_.c_str(), W_OK) == 0) {
+        reason = "its header names a format SQLite cannot write";
         return reject(Outcome::Damaged);
     }
 

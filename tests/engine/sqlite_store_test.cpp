@@ -424,6 +424,14 @@ INSTANTIATE_TEST_SUITE_P(
                            bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
                        WriteBytes(p, bytes);
                    }},
+        // The write format byte of the header: SQLite opens the file read-only.
+        DamageCase{"WriteFormatFromTheFuture",
+                   [](const fs::path& p) {
+                       WriteRealStore(p);
+                       std::string bytes = ReadBytes(p);
+                       bytes[18] = 0x13;
+                       WriteBytes(p, bytes);
+                   }},
         DamageCase{"TableWithWrongColumns",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);"); }},
         DamageCase{"KeyNotPrimary",
