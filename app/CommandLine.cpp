@@ -16,7 +16,7 @@ const char* UsageText() {
            "                [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
            "                [--level N] [--modern] [--style 0-4]\n"
-           "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE]\n"
+           "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE] [--version]\n"
            "\n"
            "  --lang LANG     a language name as the platform gives it (ChineseSimplified, English, ...)\n"
            "                  or an ISO code (zh, zh-CN, en)\n"
@@ -127,6 +127,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
         {"--demo", [&] { return o.demo = true; }},
         {"--help", [&] { return o.help = true; }},
         {"-h", [&] { return o.help = true; }},
+        {"--version", [&] { return o.version = true; }},
     };
     const std::map<std::string, Valued> valued = {
         {"--size", [&](const std::string& v) { return ParseSize(v, o.width, o.height); }},

@@ -25,6 +25,7 @@ struct Options {
     std::string script, screenshot, dump, logFile;
     bool demo = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ParseResult {

@@ -9,6 +9,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", parsed.error.c_str());
         return 2;
     }
+    if (parsed.options.version) {
+        std::puts("twinpath " TWINPATH_VERSION);
+        return 0;
+    }
     if (parsed.options.help) {
         std::fputs(twinpath::UsageText(), stdout);
         return 0;
