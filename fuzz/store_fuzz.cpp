@@ -21,12 +21,20 @@ namespace {
 namespace fs = std::filesystem;
 using namespace twinpath;
 
-fs::path WorkFolder() {
-    const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    const fs::path folder = base / ("twinpath-store-fuzz-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    return folder;
-}
+// A folder of this process's own, in memory where there is such a place
+// (every set is synced to disk), removed when the run ends.
+struct WorkFolder {
+    fs::path path;
+    WorkFolder() {
+        const fs::path base = fs::exists("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+        path = base / ("twinpath-store-fuzz-" + std::to_string(::getpid()));
+        fs::create_directories(path);
+    }
+    ~WorkFolder() {
+        std::error_code ignored;
+        fs::remove_all(path, ignored);
+    }
+};
 
 bool IsMemoryStore(KeyValueStore& store) { return dynamic_cast<SqliteStore*>(&store) == nullptr; }
 
@@ -39,7 +47,8 @@ bool IsMemoryStore(KeyValueStore& store) { return dynamic_cast<SqliteStore*>(&st
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path folder = WorkFolder();
+    static const WorkFolder work;
+    const fs::path& folder = work.path;
     static Log log;
     log.SetQuiet(true);
     fs::remove_all(folder);
