@@ -100,8 +100,20 @@ bool SameName(const unsigned char* text, const char* name) {
     return *text == 0 && *name == 0;
 }
 
+// SQLite's rule for a column's affinity from its declared type: only a
+// column without one (or a BLOB one) keeps each value as it was given. Any
+// other turns our integers into reals or our float patterns into text.
+bool KeepsValuesAsGiven(const unsigned char* declared) {
+    std::string type;
+    for (const unsigned char* c = declared; c && *c; ++c) type += static_cast<char>(std::toupper(*c));
+    auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("INT") || has("CHAR") || has("CLOB") || has("TEXT")) return false;
+    return type.empty() || has("BLOB");
+}
+
 // Checks an existing kv table can hold our rows: the three columns, with key
-// as its only primary key column.
+// as its only primary key column, and a value column that stores values as
+// they are given.
 bool UsableShape(sqlite3* db, int& rc) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr);
@@ -114,7 +126,7 @@ bool UsableShape(sqlite3* db, int& rc) {
             key = primary;
         else {
             type = type || SameName(name, "type");
-            value = value || SameName(name, "value");
+            if (SameName(name, "value")) value = KeepsValuesAsGiven(sqlite3_column_text(stmt, 2));
             otherKey = otherKey || primary;
         }
     }

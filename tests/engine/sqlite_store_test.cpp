@@ -436,6 +436,12 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);"); }},
         DamageCase{"KeyNotPrimary",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (key TEXT, type TEXT, value);"); }},
+        // A declared type converts what is stored: ints would come back as reals.
+        DamageCase{"ValueColumnWithAType",
+                   [](const fs::path& p) {
+                       RawExec(p, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                                  " value REAL NOT NULL) WITHOUT ROWID; INSERT INTO kv VALUES ('SelStyle', 'int', 2);");
+                   }},
         DamageCase{"KvIsAView",
                    [](const fs::path& p) {
                        RawExec(p, "CREATE TABLE t (x); CREATE VIEW kv AS SELECT x AS key, x AS type, x AS value FROM t;");
