@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <system_error>
 #include <filesystem>
@@ -23,6 +24,15 @@ bool ToDouble(const std::string& s, double& out) {
     errno = 0;
     out = std::strtod(s.c_str(), &end);
     return !errno && *end == '\0' && std::isfinite(out);
+}
+
+// Positions and wheel amounts are floats; a number beyond float range would
+// reach the input as an infinity.
+bool ToFloat(const std::string& s, float& out) {
+    double d;
+    if (!ToDouble(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
+    out = static_cast<float>(d);
+    return true;
 }
 
 std::string Trim(const std::string& s) {
@@ -51,6 +61,8 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
         std::istringstream words(line);
         std::vector<std::string> w;
         for (std::string t; words >> t;) w.push_back(t);
+        // Only other blanks (a vertical tab, a form feed) on the line.
+        if (w.empty()) continue;
         ScriptEvent e;
         e.line = lineNo;
         if (!ToDouble(w[0], e.time) || e.time < 0 || e.time > MaxScriptTime)
@@ -73,14 +85,14 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
             else if (w[2] == "move") e.verb = ScriptEvent::Verb::PointerMove;
             else if (w[2] == "up") e.verb = ScriptEvent::Verb::PointerUp;
             else return fail("pointer needs down|move|up, not '" + w[2] + "'");
-            double x, y;
-            if (!ToDouble(w[3], x) || !ToDouble(w[4], y)) return fail("bad pointer position");
-            e.point = Vec2(static_cast<float>(x), static_cast<float>(y));
+            float x, y;
+            if (!ToFloat(w[3], x) || !ToFloat(w[4], y)) return fail("bad pointer position");
+            e.point = Vec2(x, y);
         } else if (verb == "wheel") {
-            double d;
-            if (w.size() != 3 || !ToDouble(w[2], d)) return fail("wheel needs an amount");
+            float d;
+            if (w.size() != 3 || !ToFloat(w[2], d)) return fail("wheel needs an amount");
             e.verb = ScriptEvent::Verb::Wheel;
-            e.amount = static_cast<float>(d);
+            e.amount = d;
         } else if (verb == "background" || verb == "foreground") {
             if (w.size() != 2) return fail(verb + " takes no argument");
             e.verb = verb == "background" ? ScriptEvent::Verb::Background : ScriptEvent::Verb::Foreground;

@@ -30,13 +30,17 @@ PickResult DecidePick(const BoardGrid& grid, const PickInput& in) {
     const int x = in.cell->x, y = in.cell->y;
     // A name may come from anywhere; a cell outside the tile rows holds nothing.
     if (x < 0 || y < 0 || x >= GridSize || y >= GridSize || y >= grid.extents.DefMaxY) return r;
+    // Nor does a free cell, a removed tile or a wall: taking one as a pick
+    // would remove cells that hold no pair and count tiles that are gone.
+    if (!IsTileIdx(grid.cells[x][y].Idx)) return r;
     if (in.seledCount == 0) {
         r.outcome = PickOutcome::FirstPick;
         return r;
     }
     if (in.seledCount != 1 || in.sameCubeAgain) return r;
     // A first pick outside the grid cannot be compared; start afresh.
-    if (in.firstX < 0 || in.firstY < 0 || in.firstX >= GridSize || in.firstY >= GridSize) {
+    if (in.firstX < 0 || in.firstY < 0 || in.firstX >= GridSize || in.firstY >= GridSize ||
+        !IsTileIdx(grid.cells[in.firstX][in.firstY].Idx)) {
         r.outcome = PickOutcome::FirstPick;
         return r;
     }

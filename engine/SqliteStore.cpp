@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cctype>
@@ -49,6 +50,31 @@ bool IsDamage(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// The first reads of a file fail either because of the machine (a lock, the
+// disk, memory, permissions), which may pass, or because of what the file
+// holds: a header that names a format SQLite cannot read, a schema it
+// cannot parse. Turning the latter down for good would lose every setting
+// of every later session, so it counts as damage. So does running out of
+// memory here: reading a store of a few kilobytes needs a few kilobytes,
+// and a damaged header that claims huge records makes SQLite ask for more
+// than it may have, on every open. The file is kept beside the new one.
+bool IsDamageOnFirstRead(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_FULL:
+        case SQLITE_AUTH:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
+}
+
 // Runs `sql` and hands back the first column of its first row ("" if none).
 int QueryText(sqlite3* db, const char* sql, std::string& out) {
     sqlite3_stmt* stmt = nullptr;
@@ -74,8 +100,20 @@ bool SameName(const unsigned char* text, const char* name) {
     return *text == 0 && *name == 0;
 }
 
+// SQLite's rule for a column's affinity from its declared type: only a
+// column without one (or a BLOB one) keeps each value as it was given. Any
+// other turns our integers into reals or our float patterns into text.
+bool KeepsValuesAsGiven(const unsigned char* declared) {
+    std::string type;
+    for (const unsigned char* c = declared; c && *c; ++c) type += static_cast<char>(std::toupper(*c));
+    auto has = [&](const char* part) { return type.find(part) != std::string::npos; };
+    if (has("INT") || has("CHAR") || has("CLOB") || has("TEXT")) return false;
+    return type.empty() || has("BLOB");
+}
+
 // Checks an existing kv table can hold our rows: the three columns, with key
-// as its only primary key column.
+// as its only primary key column, and a value column that stores values as
+// they are given.
 bool UsableShape(sqlite3* db, int& rc) {
     sqlite3_stmt* stmt = nullptr;
     rc = sqlite3_prepare_v2(db, "PRAGMA table_info(kv)", -1, &stmt, nullptr);
@@ -88,7 +126,7 @@ bool UsableShape(sqlite3* db, int& rc) {
             key = primary;
         else {
             type = type || SameName(name, "type");
-            value = value || SameName(name, "value");
+            if (SameName(name, "value")) value = KeepsValuesAsGiven(sqlite3_column_text(stmt, 2));
             otherKey = otherKey || primary;
         }
     }
@@ -250,19 +288,34 @@ SqliteStore::Outcome SqliteStore::Connect(std::string& reason) {
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
+    auto failFirstRead = [&](int code) {
+        reason = sqlite3_errmsg(db_);
+        return reject(IsDamageOnFirstRead(code) ? Outcome::Damaged : Outcome::Unavailable);
+    };
     // The first read of the file; a file that is not a database fails here.
+    // The full check, not the quick one: keys out of order pass the quick
+    // check, and writes to them would go where no read finds them. The
+    // store holds a few thousand short rows, so it costs milliseconds.
     std::string check;
-    rc = QueryText(db_, "PRAGMA quick_check", check);
-    if (rc != SQLITE_OK) return fail(rc);
+    rc = QueryText(db_, "PRAGMA integrity_check", check);
+    if (rc != SQLITE_OK) return failFirstRead(rc);
     if (check != "ok") {
         reason = "integrity check failed: " + check;
+        return reject(Outcome::Damaged);
+    }
+
+    // A header naming a write format SQLite does not know opens read-only
+    // although the file may be written: nothing could be saved in it, this
+    // session or any later one.
+    if (sqlite3_db_readonly(db_, "main") == 1 && ::access(path_.c_str(), W_OK) == 0) {
+        reason = "its header names a format SQLite cannot write";
         return reject(Outcome::Damaged);
     }
 
     // Checked before anything writes to the file, so a rejected file keeps its bytes.
     std::string existing;
     rc = QueryText(db_, "SELECT type FROM sqlite_master WHERE lower(name) = 'kv'", existing);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (rc != SQLITE_OK) return failFirstRead(rc);
     if (!existing.empty() && (existing != "table" || !UsableShape(db_, rc))) {
         if (rc != SQLITE_OK) return fail(rc);
         reason = "its kv table has an unusable shape";

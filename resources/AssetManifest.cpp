@@ -1,6 +1,7 @@
 #include "resources/AssetManifest.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -28,9 +29,25 @@ bool PngSize(const std::string& file, int& w, int& h) {
 }  // namespace
 
 std::string AssetDirectory() {
+    std::error_code error;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+    return AssetDirectory(error ? std::string() : self.string());
+}
+
+std::string AssetDirectory(const std::string& executablePath) {
     if (const char* env = std::getenv("TWINPATH_ASSETS"); env && *env) return env;
+    auto holdsManifest = [](const std::filesystem::path& dir) {
+        return std::ifstream(dir / "manifest.txt").good();
+    };
+    // Installed: <prefix>/bin/twinpath and <prefix>/share/twinpath/assets,
+    // wherever the prefix is (a package unpacked anywhere works too).
+    if (!executablePath.empty()) {
+        const std::filesystem::path installed =
+            std::filesystem::path(executablePath).parent_path() / ".." / "share" / "twinpath" / "assets";
+        if (holdsManifest(installed)) return installed.lexically_normal().string();
+    }
 #ifdef TWINPATH_ASSET_DIR
-    if (std::ifstream(std::string(TWINPATH_ASSET_DIR) + "/manifest.txt").good()) return TWINPATH_ASSET_DIR;
+    if (holdsManifest(TWINPATH_ASSET_DIR)) return TWINPATH_ASSET_DIR;
 #endif
     return "assets";
 }
@@ -80,6 +97,8 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
             log.Warn("Asset manifest line " + std::to_string(lineNo) + " names an unknown kind \"" + kind + "\"");
         }
     }
+    // Says which copy a game uses: an installed one or the build's.
+    log.Write("Assets: " + std::to_string(added) + " pictures and sounds from \"" + assetDir + "\"");
     return added;
 }
 

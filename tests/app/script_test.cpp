@@ -13,6 +13,7 @@ TEST(ScriptTest, ParsesEveryVerbAndSortsByTime) {
         "1.5 tap PbHint\n"
         "0.5 press Canvas/PlayPanel/PbReshuffle\n"
         "\n"
+        " \v\f\n"  // blanks that are neither spaces nor tabs
         "2 key Escape\n"
         "2.5 pointer down 100 200\n"
         "2.6 pointer move 110 210\n"
@@ -46,6 +47,8 @@ TEST(ScriptTest, ABadLineRejectsTheScriptNamingTheLine) {
         {"inf tap PbHint\n", "moves.txt:1:"},
         {"nan tap PbHint\n", "moves.txt:1:"},
         {"-0.5 tap PbHint\n", "moves.txt:1:"},
+        {"1 wheel 1e39\n", "moves.txt:1:"},  // beyond float range
+        {"1 pointer down 10 -1e300\n", "moves.txt:1:"},
     };
     for (const auto& [text, where] : cases) {
         ScriptParse p = ParseScript(text, "moves.txt");

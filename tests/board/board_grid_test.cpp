@@ -161,9 +161,9 @@ TEST(BoardGridTest, DealMovesOnlyTilesAndKeepsTheirFaces) {
 
 // The pick board: A at (1, 1) and (2, 1) are neighbours, B at (3, 1), the A
 // at (1, 3) is walled in, and the C at (5, 1) and (3, 3) are joined through
-// column 4.
+// column 4; (6, 3) is a removed tile.
 BoardGrid PickBoard() {
-    return BoardGrid::FromText({"#######", "#AAB.C#", "####.##", "#A#C.##", "#######", "#######"});
+    return BoardGrid::FromText({"########", "#AAB.C.#", "####.###", "#A#C.#-#", "########", "########"});
 }
 
 TEST(PickRuleTest, PicksDecideTheirOutcome) {
@@ -184,6 +184,16 @@ TEST(PickRuleTest, PicksDecideTheirOutcome) {
         {"name without a cell", [](PickInput& in) { in.cell.reset(); }, PickOutcome::Ignored},
         {"row beyond the tile rows", second(1, 4), PickOutcome::Ignored},
         {"cell outside the grid", second(60, 1), PickOutcome::Ignored},
+        // Names can name any cell; only a tile is a pick.
+        {"a free cell", second(4, 1), PickOutcome::Ignored},
+        {"a wall", second(0, 1), PickOutcome::Ignored},
+        {"a removed tile", second(6, 3), PickOutcome::Ignored},
+        {"a first pick that holds no tile",
+         [](PickInput& in) {
+             in.firstX = 4;
+             in.firstY = 1;
+         },
+         PickOutcome::FirstPick},
         {"nothing picked yet", [](PickInput& in) { in.seledCount = 0; }, PickOutcome::FirstPick},
         {"the first cube again", [](PickInput& in) { in.sameCubeAgain = true; }, PickOutcome::Ignored},
         {"another face in challenge mode", second(3, 1), PickOutcome::WrongFace, WrongPickPenalty},

@@ -388,10 +388,60 @@ INSTANTIATE_TEST_SUITE_P(
                        bytes.replace(3 * 4096, 4 * 4096, RandomBytes(4 * 4096, 3));
                        WriteBytes(p, bytes);
                    }},
+        // SQLite calls this a plain error, not damage, yet no later session could read it either.
+        DamageCase{"SchemaFormatFromTheFuture",
+                   [](const fs::path& p) {
+                       WriteRealStore(p);
+                       std::string bytes = ReadBytes(p);
+                       bytes.replace(44, 4, std::string("\0\0\0\x09", 4));
+                       WriteBytes(p, bytes);
+                   }},
+        // A quick check passes this file, but lookups miss the moved key and a
+        // write of it lands in a second row that later reads never see.
+        DamageCase{"KeysOutOfOrder",
+                   [](const fs::path& p) {
+                       RawExec(p,
+                               "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)"
+                               " WITHOUT ROWID; INSERT INTO kv VALUES ('Apple', 'int', 1), ('Mango', 'int', 2),"
+                               " ('Zebra', 'int', 3);");
+                       std::string bytes = ReadBytes(p);
+                       const auto at = bytes.find("Apple");
+                       ASSERT_NE(at, std::string::npos);
+                       bytes[at] = 'z';
+                       WriteBytes(p, bytes);
+                   }},
+        // A schema record that claims more bytes than SQLite will allocate:
+        // every read fails with "out of memory".
+        DamageCase{"SchemaClaimsHugeRecord",
+                   [](const fs::path& p) {
+                       const std::string hex =
+                           "53514c69746520666f726d61742033000200010100402020737472ffffffffff"
+                           "ffffffff54204f54042317000000000302002e63010d000000204f5404696eff"
+                           "54ff54204f00000000000302002e63010d000000204f5404696eff54204f0002"
+                           "002e63010d000000204f04696e204f";
+                       std::string bytes;
+                       for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                           bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+                       WriteBytes(p, bytes);
+                   }},
+        // The write format byte of the header: SQLite opens the file read-only.
+        DamageCase{"WriteFormatFromTheFuture",
+                   [](const fs::path& p) {
+                       WriteRealStore(p);
+                       std::string bytes = ReadBytes(p);
+                       bytes[18] = 0x13;
+                       WriteBytes(p, bytes);
+                   }},
         DamageCase{"TableWithWrongColumns",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (a, b); INSERT INTO kv VALUES (1, 2);"); }},
         DamageCase{"KeyNotPrimary",
                    [](const fs::path& p) { RawExec(p, "CREATE TABLE kv (key TEXT, type TEXT, value);"); }},
+        // A declared type converts what is stored: ints would come back as reals.
+        DamageCase{"ValueColumnWithAType",
+                   [](const fs::path& p) {
+                       RawExec(p, "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL,"
+                                  " value REAL NOT NULL) WITHOUT ROWID; INSERT INTO kv VALUES ('SelStyle', 'int', 2);");
+                   }},
         DamageCase{"KvIsAView",
                    [](const fs::path& p) {
                        RawExec(p, "CREATE TABLE t (x); CREATE VIEW kv AS SELECT x AS key, x AS type, x AS value FROM t;");
