@@ -91,6 +91,36 @@ void BoardGrid::Deal(Random& rand) {
             }
 }
 
+void BoardGrid::DealOverBoard(Random& rand) {
+    struct Tile {
+        int Idx, Type;
+        GameObject* Cobj;
+    };
+    std::vector<Tile> tiles;
+    std::vector<cCells*> places;
+    const int maxX = std::clamp(extents.DefMaxX, 0, GridSize);
+    const int maxY = std::clamp(extents.DefMaxY, 0, GridSize);  // rows a pick can reach
+    for (int y = 0; y < maxY; ++y)
+        for (int x = 0; x < maxX; ++x) {
+            cCells& c = cells[x][y];
+            if (IsTileIdx(c.Idx)) tiles.push_back({c.Idx, c.Type, c.Cobj});
+            if (IsTileIdx(c.Idx) || c.Idx == -1) places.push_back(&c);
+        }
+    const int n = static_cast<int>(places.size());
+    for (int i = n - 1; i > 0; --i) std::swap(places[i], places[rand.Range(i + 1)]);
+    for (int i = 0; i < n; ++i) {
+        cCells& c = *places[i];
+        if (i < static_cast<int>(tiles.size())) {
+            c.Idx = tiles[i].Idx;
+            c.Type = tiles[i].Type;
+            c.Cobj = tiles[i].Cobj;
+        } else {
+            c.Idx = -1;
+            c.Cobj = nullptr;
+        }
+    }
+}
+
 void BoardGrid::FillDealBuffer(DealBuffer& buffer, int amount, int faces, Random& rand) {
     faces = std::clamp(faces, 0, MaxFaces);
     std::array<int, MaxFaces> order{};

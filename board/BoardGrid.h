@@ -78,6 +78,12 @@ public:
     // walls, free cells and frames stay. The first deal and every reshuffle.
     void Deal(Random& rand);
 
+    // Deals the tiles that are left over every cell that has held a tile,
+    // the cleared ones included; walls and cells outside the layout stay.
+    // For a board whose few last tiles stand where no deal of faces can
+    // join them (walls in the way): moving them is the only way on.
+    void DealOverBoard(Random& rand);
+
     // Fills `buffer` with `amount` faces in pairs out of `faces` faces, in a
     // random order.
     static void FillDealBuffer(DealBuffer& buffer, int amount, int faces, Random& rand);

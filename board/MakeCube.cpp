@@ -183,6 +183,10 @@ void MakeCube::RandomInitval() {
 void MakeCube::RandomStartup(bool flag) {
     ++DealsRun;
     Grid().Deal(*Rand);
+    PlaceDealtCubes(flag);
+}
+
+void MakeCube::PlaceDealtCubes(bool flag) {
     for (int y = 0; y < ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
             cCells& cell = Cells[x][y];
@@ -254,7 +258,20 @@ void MakeCube::RunReshuffleStep() {
         RandomStartup(false);
         FunctionKeyBusyTime = 1.5f;
         PlayStatus::enPairAmounmt = CheckEnPairAmount();
-        if (PlayStatus::enPairAmounmt > 0) break;
+        if (PlayStatus::enPairAmounmt > 0) return;
+    }
+    // Walls can hold the last tiles where no deal of their faces joins
+    // them, and the game would never end: the tiles move to other cells of
+    // the layout instead.
+    for (int attempt = 0; attempt < 10 && PlayStatus::CardAmount > 0; ++attempt) {
+        ++DealsRun;
+        Grid().DealOverBoard(*Rand);
+        PlaceDealtCubes(false);
+        PlayStatus::enPairAmounmt = CheckEnPairAmount();
+        if (PlayStatus::enPairAmounmt > 0) {
+            BoardLog->Write("Reshuffle moved the tiles to other cells: no deal of the faces joined any pair");
+            return;
+        }
     }
 }
 

@@ -48,6 +48,9 @@ public:
     // ---- dealing and pair count ----
     void RandomInitval();
     void RandomStartup(bool flag);
+    // Gives every dealt cube its cell's position (a glide unless `flag`),
+    // name and facing.
+    void PlaceDealtCubes(bool flag);
     void MoveRandom(float dtime);
     int CheckEnPairAmount();
     void SetReshuffle(int rei);

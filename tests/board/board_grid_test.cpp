@@ -274,5 +274,38 @@ TEST(PickRuleTest, QuickMatchesGrowTheChainAndStartPopups) {
     EXPECT_FALSE(r.popup);
 }
 
+TEST(BoardGridTest, DealOverBoardFreesALastPairThatWallsHoldApart) {
+    // Each A boxed in by walls: no deal of the faces can join them, as on a
+    // relax board whose last two tiles stand so.
+    BoardGrid g = BoardGrid::FromText({".........", ".#-----#.", "#A#---#A#", ".#-----#.", ".........", "........."});
+    ASSERT_EQ(g.CountPairs().count, 0);
+    Random rand(5);
+    g.Deal(rand);
+    ASSERT_EQ(g.CountPairs().count, 0);
+
+    const BoardGrid before = g;
+    int attempts = 0;
+    while (g.CountPairs().count == 0 && attempts < 10) {
+        g.DealOverBoard(rand);
+        ++attempts;
+    }
+    EXPECT_GE(g.CountPairs().count, 1) << "after " << attempts << " deals";
+    int tiles = 0;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 9; ++x) {
+            const cCells& was = before.cells[x][y];
+            const cCells& now = g.cells[x][y];
+            if (!IsTileIdx(was.Idx) && was.Idx != -1) {
+                EXPECT_EQ(now.Idx, was.Idx) << x << "," << y;  // walls and cells outside the layout stay
+            }
+            if (IsTileIdx(now.Idx)) {
+                EXPECT_TRUE(IsTileIdx(was.Idx) || was.Idx == -1) << "a tile left the layout at " << x << "," << y;
+                EXPECT_EQ(now.Type, 0);
+                ++tiles;
+            }
+        }
+    EXPECT_EQ(tiles, 2);
+}
+
 }  // namespace
 }  // namespace twinpath
