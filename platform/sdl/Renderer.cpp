@@ -403,6 +403,11 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
     const std::size_t uiStart = list_.commands.size(), uiQuads = list_.quads.size();
     const int worldCalls = drawCalls_;
     const long fontGeneration = fonts_->generation();
+    if (engine.sceneLoads() != textLayoutsScene_) {
+        // The labels of the old scene are gone; their layouts go with them.
+        textLayouts_.clear();
+        textLayoutsScene_ = engine.sceneLoads();
+    }
     DrawUi(engine);
     if (fonts_->generation() != fontGeneration) {
         // The glyph atlas changed under the texts gathered so far.
@@ -663,7 +668,24 @@ void Renderer::DrawUi(Engine& engine) {
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();
                 fonts_->SetScale(scale);
-                BuildTextMesh(*text, rt->size, *fonts_, vh);
+                TextLayout& layout = textLayouts_[text];
+                const bool same = layout.atlasGeneration == fonts_->generation() && layout.text == text->text &&
+                                  layout.fontSize == text->fontSize && layout.color == text->color &&
+                                  layout.alignment == static_cast<int>(text->alignment) && layout.bold == text->bold &&
+                                  layout.lineSpacing == text->lineSpacing && layout.scale == scale &&
+                                  layout.size == rt->size;
+                if (same) {
+                    vh.Clear();
+                    for (std::size_t q = 0; q + 3 < layout.vertices.size(); q += 4)
+                        vh.AddQuad({layout.vertices[q], layout.vertices[q + 1], layout.vertices[q + 2],
+                                    layout.vertices[q + 3]});
+                } else {
+                    BuildTextMesh(*text, rt->size, *fonts_, vh);
+                    ++textLayoutsBuilt_;
+                    layout = {text->text,  text->fontSize, text->color, static_cast<int>(text->alignment),
+                              text->bold,  text->lineSpacing, scale,    rt->size,
+                              fonts_->generation(), vh.vertices()};
+                }
                 ApplyMeshModifiers(o, vh);
                 const Vec2 centre = r.center();
                 const auto& v = vh.vertices();

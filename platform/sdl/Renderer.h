@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/Components.h"
 #include "engine/Math.h"
+#include "engine/TextMesh.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/Meshes.h"
 
@@ -47,8 +49,24 @@ public:
     // Image keys of the pictures held in textures (face arrays by group).
     std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
+    // Labels laid out anew since the renderer started: a label whose look
+    // has not changed keeps its glyph quads from the frame before.
+    long textLayoutsBuilt() const { return textLayoutsBuilt_; }
 
 private:
+    // The glyph quads of one label, before its mesh modifiers, with what
+    // they were laid out from.
+    struct TextLayout {
+        std::string text;
+        int fontSize = 0;
+        Color color;
+        int alignment = 0;
+        bool bold = false;
+        float lineSpacing = 0, scale = 0;
+        Vec2 size{0};
+        long atlasGeneration = -1;
+        std::vector<UIVertex> vertices;
+    };
     struct Model {
         GLuint vao = 0, vbo = 0, instances = 0;
         GLsizei count = 0;
@@ -131,6 +149,9 @@ private:
     bool anySubmitted_ = false;
     long frame_ = 0;  // frames gathered
     long sceneLoads_ = -1;
+    std::map<const Text*, TextLayout> textLayouts_;
+    long textLayoutsBuilt_ = 0;
+    long textLayoutsScene_ = -1;  // the scene load the layouts belong to
 };
 
 }  // namespace twinpath

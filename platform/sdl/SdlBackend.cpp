@@ -126,6 +126,7 @@ void SdlBackend::Resize(int width, int height) {
 }
 
 int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
+long SdlBackend::textLayoutsBuilt() const { return renderer_ ? renderer_->textLayoutsBuilt() : 0; }
 std::vector<std::string> SdlBackend::loadedPictures() const {
     return renderer_ ? renderer_->loadedPictures() : std::vector<std::string>{};
 }

@@ -67,6 +67,7 @@ private:
 public:
     // Draw calls of the last frame, in all and for the board.
     int drawCalls() const;
+    long textLayoutsBuilt() const;
     int boardDrawCalls() const;
     std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).

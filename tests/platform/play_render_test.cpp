@@ -69,5 +69,27 @@ TEST_F(PlayRenderTest, HudAndEndPanelsShow) {
     Draw("difficulty");
 }
 
+TEST_F(PlayRenderTest, HudLabelsAreLaidOutOnlyWhenTheyChange) {
+    StartGame(0, 0);
+    RunUntil([&] { return play->StartRunFlag; }, 6);
+    Draw("labels");
+    // Frames in which no label changes lay none out again.
+    const long before = backend->textLayoutsBuilt();
+    for (int i = 0; i < 5; ++i) {
+        engine.Frame(0.0f);  // nothing advances, the clock text stays
+        backend->DrawOnce(engine);
+    }
+    EXPECT_EQ(backend->textLayoutsBuilt(), before);
+    // One changed label is laid out once, and only it.
+    auto* message = engine.scene().Find(HudPath::MessText)->GetComponent<Text>();
+    PlayStatus::MessTextString = "Look here";
+    engine.Frame(0.0f);
+    backend->DrawOnce(engine);
+    EXPECT_EQ(message->text, "Look here");
+    EXPECT_EQ(backend->textLayoutsBuilt(), before + 1);
+    backend->DrawOnce(engine);
+    EXPECT_EQ(backend->textLayoutsBuilt(), before + 1);
+}
+
 }  // namespace
 }  // namespace twinpath
