@@ -1,6 +1,6 @@
 #include "effects/FinalProc.h"
 
-#include "effects/SpecialEffectsScript.h"
+#include "effects/ExplosionSpawner.h"
 #include "engine/Engine.h"
 #include "state/GameNames.h"
 

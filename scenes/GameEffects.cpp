@@ -2,7 +2,7 @@
 
 #include "effects/DrawLineProc.h"
 #include "effects/FinalProc.h"
-#include "effects/SpecialEffectsScript.h"
+#include "effects/ExplosionSpawner.h"
 #include "engine/Engine.h"
 #include "state/GameNames.h"
 

@@ -11,7 +11,7 @@
 #include "effects/MoveUpScript.h"
 #include "effects/ObjFadeoutScript.h"
 #include "effects/SelfRotate.h"
-#include "effects/SpecialEffectsScript.h"
+#include "effects/ExplosionSpawner.h"
 #include "engine/Engine.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"

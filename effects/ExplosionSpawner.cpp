@@ -1,4 +1,4 @@
-#include "effects/SpecialEffectsScript.h"
+#include "effects/ExplosionSpawner.h"
 
 #include "engine/Engine.h"
 
