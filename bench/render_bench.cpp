@@ -9,37 +9,32 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/Engine.h"
+#include "bench/BenchGames.h"
 #include "platform/sdl/SdlBackend.h"
-#include "resources/AssetManifest.h"
-#include "scenes/Scenes.h"
-#include "state/CrossSceneState.h"
 
 namespace twinpath {
 namespace {
 
-void LargestBoardFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log log;
-    log.SetQuiet(true);
-    MemoryStore store;
-    Engine engine(log, store, 11);
-    SdlBackend backend(log);
+// A game and a 1080 x 1920 offscreen window drawing it.
+struct BenchWindow : BenchGame {
+    SdlBackend backend{log};
     std::string error;
-    if (!backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error)) {
-        state.SkipWithError(("no OpenGL context: " + error).c_str());
+    bool Open() {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        return backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error);
+    }
+};
+
+void LargestBoardFrame(benchmark::State& state) {
+    BenchWindow window;
+    if (!window.Open()) {
+        state.SkipWithError(("no OpenGL context: " + window.error).c_str());
         return;
     }
-    RegisterAssetManifest(engine.resources, AssetDirectory(), log);
-    RegisterScenes(engine);
-    ResetCrossSceneState();
-    SelectionState::SelChallenge = 0;
-    SelectionState::SelModern = true;
-    SelectionState::SelLevel = 2;
-    SelectionState::SelStyle = 1;
-    // A wide screen's table row gives 16 columns and 15 rows; the board
-    // keeps its cells when drawn on the portrait screen afterwards.
-    engine.screenSize = Vec2(1536, 2048);
+    Engine& engine = window.engine;
+    SdlBackend& backend = window.backend;
+    // The board keeps its cells when drawn on the portrait screen afterwards.
+    window.SelectLargestBoard();
     engine.LoadSceneNow("MainGame");
     engine.Frame(1.0f / 60);
     backend.DrawOnce(engine);  // loads textures and glyphs
@@ -57,17 +52,13 @@ void LargestBoardFrame(benchmark::State& state) {
 // The ceiling the board is measured against: one full-screen picture,
 // blended, through the same renderer and context.
 void OneQuadCeiling(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log log;
-    log.SetQuiet(true);
-    MemoryStore store;
-    Engine engine(log, store, 11);
-    SdlBackend backend(log);
-    std::string error;
-    if (!backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error)) {
-        state.SkipWithError(("no OpenGL context: " + error).c_str());
+    BenchWindow window;
+    if (!window.Open()) {
+        state.SkipWithError(("no OpenGL context: " + window.error).c_str());
         return;
     }
+    Engine& engine = window.engine;
+    SdlBackend& backend = window.backend;
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<RectTransform>();

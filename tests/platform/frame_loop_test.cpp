@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
@@ -31,14 +32,11 @@ long ResidentBytes() {
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         log.SetQuiet(true);
         ResetCrossSceneState();
-        backend = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        backend = OpenOffscreenWindow(log, error);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         backend->SetFixedStep(1.0 / 60);
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);

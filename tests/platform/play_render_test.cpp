@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/OffscreenWindow.h"
 #include "tests/play/PlayFixture.h"
 
 namespace twinpath {
@@ -14,13 +15,10 @@ namespace {
 class PlayRenderTest : public PlayFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         PlayFixture::SetUp();
-        backend = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        backend = OpenOffscreenWindow(log, error);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
     }
     std::vector<std::uint8_t> Draw(const std::string& name) {
         backend->DrawOnce(engine);

@@ -11,6 +11,7 @@
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
@@ -22,14 +23,11 @@ namespace {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
         log.SetQuiet(true);
         ResetCrossSceneState();
-        backend = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
-            GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        backend = OpenOffscreenWindow(log, error);
+        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);
     }
