@@ -129,6 +129,8 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
         std::visit([&](const auto& v) { store[key] = v; }, value);
     j["store"] = std::move(store);
     j["log"] = engine.log.Lines();
+    // A long run keeps only its latest lines; the log file has them all.
+    if (engine.log.droppedLines() > 0) j["logDroppedLines"] = engine.log.droppedLines();
     return j;
 }
 

@@ -13,6 +13,16 @@ GameSelection GameSelection::Current() {
     return {S::SelLevel, S::SelStyle, S::SelChallenge, S::SelChallDiff, S::SelModern};
 }
 
+GameSelection GameSelection::Take(Log& log) {
+    GameSelection selection = Current();
+    selection.Sanitize(log);
+    using S = SelectionState;
+    S::SelLevel = selection.SelLevel;
+    S::SelStyle = selection.SelStyle;
+    S::SelChallDiff = selection.SelChallDiff;
+    return selection;
+}
+
 void GameSelection::Sanitize(Log& log) {
     if (SelStyle < 0 || SelStyle > 4) {
         log.Warn("Tile style " + std::to_string(SelStyle) + " is not one of 0..4; using style 0");

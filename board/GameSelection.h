@@ -23,6 +23,13 @@ struct GameSelection {
     // log line; level -1 (the layout file) stays. The modern option exists
     // only in the difficulty mode.
     void Sanitize(Log& log);
+
+    // The current selection, sanitized, with a fallback written back to the
+    // selection state: the board and the play screen both take it when a
+    // game starts, and the second finds nothing left to warn about. The
+    // modern option is not written back: it stays the player's choice for
+    // the difficulty mode.
+    static GameSelection Take(Log& log);
 };
 
 }  // namespace twinpath

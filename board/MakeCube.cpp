@@ -39,8 +39,7 @@ void MakeCube::Start() {
     PathMastObj = scene.Find(ObjectPath::PathMastObj);
     Cells = CellGrid{};
     ExtraObj = {};
-    GameSelection selection = GameSelection::Current();
-    selection.Sanitize(*BoardLog);
+    const GameSelection selection = GameSelection::Take(*BoardLog);
     SelLevel = selection.SelLevel;
     SelStyle = selection.SelStyle;
     SelModern = selection.SelModern;

@@ -1,6 +1,7 @@
 #include "engine/Log.h"
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 namespace twinpath {
@@ -12,6 +13,13 @@ Log::~Log() {
 }
 
 void Log::Write(Severity severity, const std::string& line) {
+    // The oldest half goes once twice the kept lines are held, so a write
+    // stays cheap on average.
+    if (lines_.size() >= 2 * kKeptLines) {
+        const auto drop = static_cast<std::ptrdiff_t>(lines_.size() - kKeptLines);
+        lines_.erase(lines_.begin(), lines_.begin() + drop);
+        dropped_ += drop;
+    }
     lines_.push_back(Printable(line));
     if (quiet_) return;
     const std::string& kept = lines_.back();

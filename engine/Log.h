@@ -7,9 +7,10 @@
 
 namespace twinpath {
 
-// Plain text log: every line is kept in memory (tests and state dumps read
-// them). A log file, when one is open, gets every line; the terminal gets
-// warnings and errors only, unless it is asked for everything.
+// Plain text log: the latest lines are kept in memory (tests and state dumps
+// read them; a long session does not grow without bound). A log file, when
+// one is open, gets every line; the terminal gets warnings and errors only,
+// unless it is asked for everything.
 class Log {
 public:
     enum class Severity { Info, Warning, Error };
@@ -40,12 +41,21 @@ public:
     // Nothing goes to the terminal or the file; lines are still kept.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
 
+    // At least the last kKeptLines lines, oldest first.
     const std::vector<std::string>& Lines() const { return lines_; }
+    // Lines written but no longer in Lines().
+    long droppedLines() const { return dropped_; }
     bool Contains(const std::string& fragment) const;
-    void Clear() { lines_.clear(); }
+    void Clear() {
+        dropped_ += static_cast<long>(lines_.size());
+        lines_.clear();
+    }
+
+    static constexpr std::size_t kKeptLines = 4000;
 
 private:
     std::vector<std::string> lines_;
+    long dropped_ = 0;
     std::FILE* file_ = nullptr;
     bool terminalShowsAll_ = false;
     bool quiet_ = false;

@@ -25,8 +25,7 @@ void PlayScript::Start() {
     // The board plays level 0 of the first set for a selection it cannot
     // use; the records and unlocks go to that same level, never to keys
     // such as "RecordScoreC-1_5" or an unlock past the end of the set.
-    GameSelection selection = GameSelection::Current();
-    selection.Sanitize(e.log);
+    const GameSelection selection = GameSelection::Take(e.log);
     SelLevel = selection.SelLevel;
     SelStyle = selection.SelStyle;
     SelModern = selection.SelModern;

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
@@ -332,7 +334,14 @@ TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
         EXPECT_EQ(c.SelStyle, 0);
         EXPECT_EQ(c.SelLevel, 0);
         EXPECT_GT(c.CardDefAmount, 0);
-        EXPECT_GE(log.Lines().size(), 1u);
+        // Each fallback is told once, though the board and the play screen
+        // both take the selection.
+        std::vector<std::string> warnings;
+        for (const auto& line : log.Lines())
+            if (line.find("; using") != std::string::npos) warnings.push_back(line);
+        EXPECT_EQ(warnings.size(), style == 0 ? 1u : 2u) << mode << " " << level;
+        EXPECT_EQ(std::set<std::string>(warnings.begin(), warnings.end()).size(), warnings.size());
+        EXPECT_EQ(SelectionState::SelLevel, 0);
     }
 
     // A layout far larger than the board: nothing is written outside the

@@ -64,5 +64,28 @@ TEST(LogTest, PrintableEscapesControlBytesAndBrokenUtf8Only) {
     EXPECT_EQ(log.Lines().back(), "name \\x1b]0;x\\x07");
 }
 
+TEST(LogTest, LongRunKeepsTheLatestLinesInMemoryAndEveryLineInTheFile) {
+    const fs::path file = fs::temp_directory_path() / "twinpath-log-bound-test.log";
+    fs::remove(file);
+    Log log;
+    std::string error;
+    ASSERT_TRUE(log.OpenFile(file.string(), true, error)) << error;
+    const int written = 5 * static_cast<int>(Log::kKeptLines);
+    for (int i = 0; i < written; ++i) log.Write("line " + std::to_string(i));
+
+    const auto& kept = log.Lines();
+    EXPECT_GE(kept.size(), Log::kKeptLines);
+    EXPECT_LE(kept.size(), 2 * Log::kKeptLines);
+    EXPECT_EQ(kept.back(), "line " + std::to_string(written - 1));
+    EXPECT_EQ(log.droppedLines() + static_cast<long>(kept.size()), written);
+    EXPECT_EQ(kept.front(), "line " + std::to_string(log.droppedLines()));  // oldest kept, in order
+
+    std::ifstream in(file);
+    int lines = 0;
+    for (std::string line; std::getline(in, line);) ++lines;
+    EXPECT_EQ(lines, written);
+    fs::remove(file);
+}
+
 }  // namespace
 }  // namespace twinpath
