@@ -185,6 +185,20 @@ void SdlBackend::CaptureFrame() {
     for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
 }
 
+float SdlBackend::ScreenDpi() const {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    // Values no screen has are a driver's guess, not a measurement.
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal >= 40 &&
+        diagonal <= 1000)
+        return diagonal;
+    int winW = 0, winH = 0, drawW = 0, drawH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    if (winW > 0 && drawW > winW) return Engine::DefaultScreenDpi * static_cast<float>(drawW) / static_cast<float>(winW);
+    return Engine::DefaultScreenDpi;
+}
+
 double SdlBackend::RefreshRate() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);

@@ -42,6 +42,9 @@ public:
     // Advance the game clock by a fixed step per frame instead of the wall
     // clock, so a screenshot after N frames shows the same moment each time.
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    // Dots per inch of the window's drawable pixels: what the display
+    // reports, else the high-DPI window's scale times the default.
+    float ScreenDpi() const;
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);

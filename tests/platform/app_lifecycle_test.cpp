@@ -164,6 +164,7 @@ TEST_F(AppLifecycleTest, TheStoreIsFoldedIntoItsFileInTheBackgroundAndClosedWhen
     log.Clear();
     store->SetInt("SelStyle", 4);
     EXPECT_TRUE(log.Contains("not saved"));
+    EXPECT_EQ(store->GetInt("BestScore", -1), -1) << "a closed store reads as empty";
     Log other;
     other.SetQuiet(true);
     auto reopened = SqliteStore::Open(file.string(), other);
