@@ -78,8 +78,8 @@ public:
     InputState input;
     FrameTime time;
     Vec2 screenSize{540, 960};
-    // Dots per inch of the screen, from the platform or --dpi; UI sizes
-    // that a finger must hit follow it.
+    // Dots per inch of the screen's pixels, from the platform or --dpi (the
+    // default where neither knows): what turns pixels into millimetres.
     static constexpr float DefaultScreenDpi = 160.0f;
     float screenDpi = DefaultScreenDpi;
     std::string systemLanguage = "en";
