@@ -172,6 +172,7 @@ int RunApp(const Options& o) {
     RegisterAssetManifest(engine.resources, assetDir, log);
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SdlAudio> audio;
+    engine.screenDpi = o.dpi.value_or(Engine::DefaultScreenDpi);
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>(o.fps);
     } else {
@@ -184,11 +185,13 @@ int RunApp(const Options& o) {
         // A screenshot shows the moment its frame count names, however fast
         // this machine draws.
         if (!o.screenshot.empty()) sdl->SetFixedStep(1.0 / o.fps);
+        if (!o.dpi) engine.screenDpi = sdl->ScreenDpi();
         backend = std::move(sdl);
         audio = std::make_unique<SdlAudio>(log, assetDir, o.mute);
         engine.SetAudio(audio.get());
     }
 
+    log.Write("Screen density: " + std::to_string(static_cast<int>(engine.screenDpi + 0.5f)) + " dpi");
     InputFeeder feeder(engine.input);
     ScriptPlayer player(engine, feeder, std::move(script));
     engine.LoadSceneNow(first);

@@ -20,7 +20,7 @@ namespace twinpath {
 #endif
 
 const char* UsageText() {
-    return "usage: twinpath [--size WxH] [--fullscreen] [--data-dir DIR] [--seed N] [--mute] [--lang LANG]\n"
+    return "usage: twinpath [--size WxH] [--dpi N] [--fullscreen] [--data-dir DIR] [--seed N] [--mute] [--lang LANG]\n"
            "                [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
            "                [--level N] [--modern] [--style 0-4]\n"
@@ -29,6 +29,8 @@ const char* UsageText() {
            "\n"
            "Window and data\n"
            "  --size WxH        window size in pixels, 16 to 16384 each (default 540x960, a phone upright)\n"
+           "  --dpi N           40 to 1000: the screen's dots per inch, to try a phone's density on a desktop\n"
+           "                    (default: what the display reports, else 160)\n"
            "  --fullscreen      fill the screen\n"
            "  --data-dir DIR    where the settings store, the log and ads.cfg live\n"
            "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux)\n"
@@ -219,6 +221,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
           "a language name (English, ChineseSimplified, ...) or an ISO code (en, zh-CN, ...)"}},
         {"--frames", IntegerInto(1, 100000000L, o.frames)},
         {"--fps", {[&](const std::string& v) { return ParseFloat(v, 1.0f, 1000.0f, o.fps); }, "a number from 1 to 1000"}},
+        {"--dpi",
+         {[&](const std::string& v) {
+              float dpi = 0;
+              if (!ParseFloat(v, 40.0f, 1000.0f, dpi)) return false;
+              o.dpi = dpi;
+              return true;
+          },
+          "a number from 40 to 1000 (dots per inch)"}},
         {"--start-scene", TextInto(o.startScene, "Start, Menu, Level, MainGame or MainGameR")},
         {"--mode",
          {[&](const std::string& v) {

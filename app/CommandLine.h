@@ -16,6 +16,7 @@ struct Options {
     bool headless = false;
     int frames = -1;   // -1: until quit (windowed) or 600 (headless)
     float fps = 60.0f;
+    std::optional<float> dpi;  // empty: the screen's own density
     std::string startScene;
     std::optional<int> mode;  // 0 difficulty, 1 challenge, 2 relax
     std::optional<int> challengeDiff;

@@ -299,4 +299,15 @@ int Engine::AddBackgroundListener(std::function<void(bool)> fn) {
 
 void Engine::RemoveBackgroundListener(int id) { backgroundListeners_.erase(id); }
 
+void Engine::ReleaseUnusedSounds() {
+    std::set<std::string> inUse;
+    scene_.ForEach([&](GameObject& o) {
+        if (o.destroyed()) return;
+        for (const auto& c : o.components())
+            if (const auto* source = dynamic_cast<const AudioSource*>(c.get()); source && source->clip)
+                inUse.insert(source->clip->file);
+    });
+    audio_->ReleaseUnused(inUse);
+}
+
 }  // namespace twinpath

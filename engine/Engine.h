@@ -36,6 +36,12 @@ public:
     virtual void Play(AudioSource& source) = 0;
     virtual void Stop(AudioSource& source) = 0;
     virtual void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume) = 0;
+    // The app left the screen (true) or came back: what plays holds and
+    // goes on from where it stopped; nothing new starts meanwhile.
+    virtual void SetPaused(bool) {}
+    // Frees the loaded sounds that neither play now nor belong to one of
+    // `clipsInUse` (files); a freed sound loads again when next played.
+    virtual void ReleaseUnused(const std::set<std::string>&) {}
 };
 
 class SilentAudio : public AudioBackend {
@@ -72,6 +78,10 @@ public:
     InputState input;
     FrameTime time;
     Vec2 screenSize{540, 960};
+    // Dots per inch of the screen's pixels, from the platform or --dpi (the
+    // default where neither knows): what turns pixels into millimetres.
+    static constexpr float DefaultScreenDpi = 160.0f;
+    float screenDpi = DefaultScreenDpi;
     std::string systemLanguage = "en";
 
     AudioBackend& audio() { return *audio_; }
@@ -129,6 +139,9 @@ public:
     void NotifyBackground(bool background);
     int AddBackgroundListener(std::function<void(bool)> fn);
     void RemoveBackgroundListener(int id);
+    // Low memory: the sounds that no audio source of the scene holds and
+    // nothing plays are freed.
+    void ReleaseUnusedSounds();
 
     // Called by GameObject::AddComponent.
     void OnBehaviourAdded(Behaviour* b);

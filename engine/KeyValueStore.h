@@ -25,6 +25,14 @@ public:
 
     // Every stored entry, for state dumps.
     virtual std::map<std::string, Value> All() = 0;
+
+    // Before the app may be stopped without notice (it went to the
+    // background): folds what was written into the store's main file, so
+    // nothing depends on a side file surviving. Sets are durable without it.
+    virtual void Flush() {}
+    // The app is ending: the store lets go of its file. Reads after this
+    // give the defaults; writes are dropped with a log line.
+    virtual void Close() {}
 };
 
 // A store that lives in memory only (tests, and the fallback when no file

@@ -401,6 +401,11 @@ bool SqliteStore::Find(const std::string& key, Value& out) {
 }
 
 void SqliteStore::Put(const std::string& key, const Value& value) {
+    if (closed_) {
+        if (errorsLogged_++ < kMaxErrorLines)
+            log_.Warn("Store: " + Quote(key) + " not saved, the store was closed as the app ended");
+        return;
+    }
     if (!set_) return;
     StmtUse use(set_);
     int rc = BindText(set_, 1, key);
@@ -458,6 +463,22 @@ std::map<std::string, KeyValueStore::Value> SqliteStore::All() {
     }
     if (rc != SQLITE_DONE) Fail("could not list the entries", rc);
     return entries;
+}
+
+void SqliteStore::Flush() {
+    if (!db_) return;
+    // TRUNCATE leaves an empty side file: the main file alone holds every
+    // entry, whatever happens to the process next.
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) Fail("could not fold the journal into the file", rc);
+}
+
+void SqliteStore::Close() {
+    if (closed_) return;
+    Flush();
+    Disconnect();
+    closed_ = true;
+    errorsLogged_ = 0;
 }
 
 }  // namespace twinpath

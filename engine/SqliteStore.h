@@ -33,6 +33,8 @@ public:
     void SetString(const std::string& key, const std::string& value) override;
 
     std::map<std::string, Value> All() override;
+    void Flush() override;
+    void Close() override;
 
 private:
     enum class Outcome { Ready, Damaged, Unavailable };
@@ -52,6 +54,7 @@ private:
     sqlite3_stmt* set_ = nullptr;
     sqlite3_stmt* all_ = nullptr;
     int errorsLogged_ = 0;
+    bool closed_ = false;
 };
 
 }  // namespace twinpath

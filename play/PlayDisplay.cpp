@@ -154,7 +154,9 @@ void PlayScript::InitMenuPanel() {
             for (GameObject* child : canvas->children()) {
                 auto* rect = child->GetComponent<RectTransform>();
                 if (!rect) continue;
-                if (child->name() == "BottomObjects")
+                // What sits on the bottom edge goes up with the bottom bar;
+                // moved down it would leave the screen.
+                if (child->name() == "BottomObjects" || rect->anchor.y == 0.0f)
                     rect->offset.y += h / 2436.0f * 102.0f;
                 else
                     rect->offset.y -= h / 2436.0f * 104.0f;

@@ -49,6 +49,10 @@ public:
     // Image keys of the pictures held in textures (face arrays by group).
     std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
+    // Frees the pictures the last gathered frame did not draw (after a scene
+    // load: the old scene's, unless an object that outlives scenes still
+    // shows them). They load again when a frame needs them.
+    void ReleaseUnused();
     // Labels laid out anew since the renderer started: a label whose look
     // has not changed keeps its glyph quads from the frame before.
     long textLayoutsBuilt() const { return textLayoutsBuilt_; }
@@ -129,9 +133,6 @@ private:
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
     void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
     void DrawUi(Engine& engine);
-    // Frees the pictures the first frame of a new scene did not draw: the
-    // old scene's, unless an object that outlives scenes still shows them.
-    void ReleaseUnused();
 
     Log& log_;
     std::string assetDir_;

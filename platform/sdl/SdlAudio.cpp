@@ -52,7 +52,7 @@ int SdlAudio::ChannelFor(AudioSource& source) {
 void SdlAudio::Play(AudioSource& source) {
     if (!source.clip) return;
     requested.push_back(source.clip->file);
-    if (!open_ || mute_) return;
+    if (!open_ || mute_ || paused_) return;
     Mix_Chunk* chunk = Chunk(source.clip->file);
     if (!chunk) return;
     const int channel = ChannelFor(source);
@@ -69,11 +69,47 @@ void SdlAudio::Stop(AudioSource& source) {
 
 void SdlAudio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
     requested.push_back(clip.file);
-    if (!open_ || mute_) return;
+    if (!open_ || mute_ || paused_) return;
     Mix_Chunk* chunk = Chunk(clip.file);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);
     if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+}
+
+void SdlAudio::SetPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    if (paused) {
+        Mix_Pause(-1);
+        Mix_PauseMusic();
+    } else {
+        Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
+}
+
+void SdlAudio::ReleaseUnused(const std::set<std::string>& clipsInUse) {
+    if (!open_) return;
+    std::set<const Mix_Chunk*> sounding;
+    for (int channel = 0; channel < kTotalChannels; ++channel)
+        if (Mix_Playing(channel)) sounding.insert(Mix_GetChunk(channel));  // paused ones count as playing
+    for (auto it = chunks_.begin(); it != chunks_.end();) {
+        const bool keep = it->second && (clipsInUse.count(it->first) > 0 || sounding.count(it->second) > 0);
+        if (keep) {
+            ++it;
+            continue;
+        }
+        // A file that failed to load is forgotten too, so it is tried again.
+        if (it->second) Mix_FreeChunk(it->second);
+        it = chunks_.erase(it);
+    }
+}
+
+std::vector<std::string> SdlAudio::loadedClips() const {
+    std::vector<std::string> files;
+    for (const auto& [file, chunk] : chunks_)
+        if (chunk) files.push_back(file);
+    return files;
 }
 
 }  // namespace twinpath

@@ -5,6 +5,8 @@
 // Without an audio device everything stays silent after one log line.
 
 #include <map>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "engine/Engine.h"
@@ -22,6 +24,11 @@ public:
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
     void PlayOneShot(AudioSource& source, const AudioClip& clip, float volume) override;
+    void SetPaused(bool paused) override;
+    void ReleaseUnused(const std::set<std::string>& clipsInUse) override;
+    bool paused() const { return paused_; }
+    // Sound files held in memory now.
+    std::vector<std::string> loadedClips() const;
 
     // What the game asked for, played or not (muted runs and tests read it).
     std::vector<std::string> requested;
@@ -34,6 +41,7 @@ private:
     std::string assetDir_;
     bool mute_;
     bool open_ = false;
+    bool paused_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<const AudioSource*, int> channels_;
     int nextChannel_ = 0;

@@ -98,10 +98,47 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
             else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 engine.NotifyBackground(false);
             break;
-        case SDL_APP_WILLENTERBACKGROUND: engine.NotifyBackground(true); break;
-        case SDL_APP_DIDENTERFOREGROUND: engine.NotifyBackground(false); break;
+        case SDL_APP_WILLENTERBACKGROUND: EnterBackground(engine); break;
+        case SDL_APP_DIDENTERFOREGROUND: EnterForeground(engine); break;
+        case SDL_APP_LOWMEMORY: ReleaseUnusedMemory(engine); break;
+        case SDL_APP_TERMINATING: Terminate(engine); break;
         default: break;
     }
+}
+
+int SdlBackend::WatchAppEvents(void* backend, SDL_Event* e) {
+    auto* self = static_cast<SdlBackend*>(backend);
+    if (e->type == SDL_APP_WILLENTERBACKGROUND) self->offScreen_ = true;
+    return 0;
+}
+
+void SdlBackend::EnterBackground(Engine& engine) {
+    offScreen_ = true;
+    engine.audio().SetPaused(true);
+    engine.NotifyBackground(true);
+    // After the listeners, which may have saved something of their own.
+    engine.store.Flush();
+}
+
+void SdlBackend::EnterForeground(Engine& engine) {
+    offScreen_ = false;
+    exposed_ = true;  // the system may have drawn over the surface meanwhile
+    engine.audio().SetPaused(false);
+    engine.NotifyBackground(false);
+}
+
+void SdlBackend::ReleaseUnusedMemory(Engine& engine) {
+    engine.log.Write("Low memory: unused pictures and sounds released");
+    engine.ReleaseUnusedSounds();
+    // Pictures go once the next frame (in the foreground) has shown what
+    // it still needs: freeing them is a GL call.
+    releasePending_ = true;
+}
+
+void SdlBackend::Terminate(Engine& engine) {
+    engine.log.Write("The system ends the app");
+    engine.store.Close();
+    closed_ = true;
 }
 
 void SdlBackend::DrawFrame(Engine& engine) {
@@ -148,6 +185,20 @@ void SdlBackend::CaptureFrame() {
     for (size_t i = 3; i < lastFrame_.size(); i += 4) lastFrame_[i] = 255;
 }
 
+float SdlBackend::ScreenDpi() const {
+    float diagonal = 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    // Values no screen has are a driver's guess, not a measurement.
+    if (display >= 0 && SDL_GetDisplayDPI(display, &diagonal, nullptr, nullptr) == 0 && diagonal >= 40 &&
+        diagonal <= 1000)
+        return diagonal;
+    int winW = 0, winH = 0, drawW = 0, drawH = 0;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    if (winW > 0 && drawW > winW) return Engine::DefaultScreenDpi * static_cast<float>(drawW) / static_cast<float>(winW);
+    return Engine::DefaultScreenDpi;
+}
+
 double SdlBackend::RefreshRate() const {
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -175,6 +226,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
     // it; a run on a fixed step (screenshots) goes as fast as it can.
     const Uint64 period = static_cast<Uint64>(freq / RefreshRate());
     Uint64 deadline = last;
+    SDL_AddEventWatch(WatchAppEvents, this);
     for (long n = 0; frames < 0 || n < frames; ++n) {
         feeder.BeginFrame();
         SDL_Event e;
@@ -200,8 +252,15 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         const bool unstarted = engine.sceneLoads() != loadsBefore && !lastOne;
         // A frame that would show what the screen already shows is neither
         // drawn nor swapped; the game itself still ran.
-        const bool changed = !unstarted && renderer_->Prepare(engine, drawableW_, drawableH_);
-        if (changed || (exposed_ && !unstarted) || lastOne) {
+        const bool onScreen = !offScreen_;
+        const bool gathered = onScreen && !unstarted;
+        const bool changed = gathered && renderer_->Prepare(engine, drawableW_, drawableH_);
+        if (gathered) ++framesGathered_;
+        if (gathered && releasePending_) {
+            renderer_->ReleaseUnused();
+            releasePending_ = false;
+        }
+        if (onScreen && (changed || (exposed_ && !unstarted) || lastOne)) {
             fences_->WaitForRoom();
             renderer_->Submit();
             if (lastOne) CaptureFrame();
@@ -218,14 +277,21 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         if (deadline > after + period) deadline = after + period;
         WaitUntil(deadline, !changed);
     }
-    if (lastFrame_.empty()) {
+    SDL_DelEventWatch(WatchAppEvents, this);
+    if (lastFrame_.empty() && !offScreen_) {
         DrawFrame(engine);
         CaptureFrame();
     }
 }
 
 bool SdlBackend::SaveScreenshot(Engine& engine, const std::string& path) {
-    if (lastFrame_.empty()) CaptureFrame();
+    if (lastFrame_.empty()) {
+        if (offScreen_) {
+            engine.log.Write("No screenshot: the app was in the background and drew nothing");
+            return false;
+        }
+        CaptureFrame();
+    }
     if (!WritePng(path, lastW_, lastH_, lastFrame_)) {
         engine.log.Write("Cannot write the screenshot \"" + path + "\"");
         return false;

@@ -2,6 +2,8 @@
 
 #include <SDL_stdinc.h>
 
+#include <atomic>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -40,6 +42,9 @@ public:
     // Advance the game clock by a fixed step per frame instead of the wall
     // clock, so a screenshot after N frames shows the same moment each time.
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    // Dots per inch of the window's drawable pixels: what the display
+    // reports, else the high-DPI window's scale times the default.
+    float ScreenDpi() const;
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
@@ -51,6 +56,17 @@ private:
     void WaitUntil(Uint64 deadline, bool still);
     void CaptureFrame();
 
+    // The phone's app states. In the background nothing touches GL (the
+    // system may take the surface away), sounds hold and the store is
+    // folded into its file, since the app may be stopped without notice.
+    void EnterBackground(Engine& engine);
+    void EnterForeground(Engine& engine);
+    void ReleaseUnusedMemory(Engine& engine);
+    void Terminate(Engine& engine);
+    // Runs as the system posts an event, possibly on another thread: shuts
+    // the draw gate before the queue is read.
+    static int WatchAppEvents(void* backend, SDL_Event* e);
+
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closed_ = false;
@@ -60,6 +76,9 @@ private:
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
     long framesPresented_ = 0;
+    long framesGathered_ = 0;
+    std::atomic<bool> offScreen_{false};
+    bool releasePending_ = false;  // pictures to free after the next gathered frame
     Log& log_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FrameFences> fences_;  // made and freed with the context
@@ -76,6 +95,9 @@ public:
     const std::vector<std::uint8_t>& Capture();
     // Frames the loop drew and swapped since the window opened.
     long framesPresented() const { return framesPresented_; }
+    // Frames gathered into a draw list (each may upload pictures).
+    long framesGathered() const { return framesGathered_; }
+    bool inBackground() const { return offScreen_; }
     int frameWidth() const { return lastW_; }
     int frameHeight() const { return lastH_; }
     void Resize(int width, int height);

@@ -25,7 +25,7 @@ ParseResult Parse(std::vector<const char*> args) {
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     ParseResult r = Parse({"--headless", "--frames", "120", "--fps", "30", "--size", "1080x1920", "--seed", "7",
                            "--start-scene", "MainGame", "--mode", "challenge", "--challenge-diff", "1", "--level",
-                           "12", "--style", "4", "--lang", "zh", "--mute"});
+                           "12", "--style", "4", "--lang", "zh", "--mute", "--dpi", "420"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -41,6 +41,8 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_EQ(o.style, 4);
     EXPECT_EQ(o.lang, "zh");
     EXPECT_TRUE(o.mute);
+    EXPECT_EQ(o.dpi, 420.0f);
+    EXPECT_FALSE(Parse({}).options.dpi) << "without --dpi the screen says";
 }
 
 TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
@@ -60,6 +62,9 @@ TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
         {"--mode", "difficulty", "--level", "4"},
         {"--mode", "challenge", "--modern"},
         {"--seed", "-1"},
+        {"--dpi", "0"},
+        {"--dpi", "nan"},
+        {"--dpi", "5000"},
         {"stray"},
     };
     for (const auto& args : bad) {
@@ -71,7 +76,7 @@ TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
 TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
     const char* const valued[] = {"--size",  "--data-dir",       "--seed",  "--lang",   "--frames",
                                   "--fps",   "--start-scene",    "--mode",  "--level",  "--challenge-diff",
-                                  "--style", "--script",         "--screenshot", "--dump", "--log"};
+                                  "--style", "--script",         "--screenshot", "--dump", "--log", "--dpi"};
     for (const char* option : valued) {
         const std::string expected = std::string("twinpath: ") + option + " needs a value (try --help)";
         // Last on the line, or followed by another option (a flag, a valued
@@ -150,7 +155,7 @@ TEST(CommandLineTest, HelpSaysWhatTheValuesMean) {
     const std::string help = UsageText();
     for (const char* meaning : {"0 mahjong", "1 mahjong with flowers and seasons", "2 gems", "3 symbols", "4 plants",
                                 "540x960", "0-219", "0-299", "0 Easy", "3 Expert", "difficulty", "challenge", "relax",
-                                "--version", "--log FILE|-", "SDL_VIDEODRIVER=offscreen"})
+                                "--version", "--log FILE|-", "SDL_VIDEODRIVER=offscreen", "--dpi N"})
         EXPECT_NE(help.find(meaning), std::string::npos) << meaning;
     EXPECT_TRUE(Parse({"--version"}).options.version);
     EXPECT_EQ(VersionText().rfind("twinpath ", 0), 0u);

@@ -202,7 +202,9 @@ TEST_F(PlayInputTest, TallScreensMoveTheBarsClearOfNotchAndHomeBar) {
     Frame();
     for (GameObject* c : canvas->children()) {
         const float moved = c->GetComponent<RectTransform>()->offset.y - before[c->name()];
-        EXPECT_NEAR(moved, c->name() == "BottomObjects" ? 102 : -104, 1e-3f) << c->name();
+        // What sits on the bottom edge (the bar, the message line) goes up with the bar.
+        const bool bottom = c->name() == "BottomObjects" || c->name() == "MessText";
+        EXPECT_NEAR(moved, bottom ? 102 : -104, 1e-3f) << c->name();
     }
 }
 
