@@ -22,7 +22,7 @@ TEST(FontAtlasTest, LabelsLookTheSameAfterTheAtlasGrew) {
     SdlBackend backend(log);
     std::string error;
     if (!backend.Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        GTEST_SKIP() << "no OpenGL context here: " << error;
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<RectTransform>();
