@@ -25,33 +25,6 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot start the video system: ") + SDL_GetError();
-        return false;
-    }
-    const GlApi wanted = RequestedGlApi(config.gles, log_);
-    Opened opened = OpenWindowWithContext(config, wanted, error);
-    if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
-        log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
-        opened = OpenWindowWithContext(config, GlApi::Es, error);
-    }
-    if (opened != Opened::Yes) return false;
-    const GLubyte* version = glGetString(GL_VERSION);
-    log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
-    SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
-    fences_ = std::make_unique<FrameFences>();
-    renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
-    if (!renderer_->Init(error)) {
-        error = "cannot build the shaders: " + error;
-        return false;
-    }
-    return true;
-}
-
 SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error) {
     if (api == GlApi::Es) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -94,6 +67,33 @@ GlApi RequestedGlApi(bool esAsked, Log& log) {
     if (std::string_view(value) == "es") return GlApi::Es;
     log.Warn("TWINPATH_GL is neither es nor desktop; using desktop OpenGL");
     return GlApi::Desktop;
+}
+
+bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot start the video system: ") + SDL_GetError();
+        return false;
+    }
+    const GlApi wanted = RequestedGlApi(config.gles, log_);
+    Opened opened = OpenWindowWithContext(config, wanted, error);
+    if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
+        log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
+        opened = OpenWindowWithContext(config, GlApi::Es, error);
+    }
+    if (opened != Opened::Yes) return false;
+    const GLubyte* version = glGetString(GL_VERSION);
+    log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
+    SDL_GL_SetSwapInterval(1);
+    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    fences_ = std::make_unique<FrameFences>();
+    renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
+    if (!renderer_->Init(error)) {
+        error = "cannot build the shaders: " + error;
+        return false;
+    }
+    return true;
 }
 
 void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e) {
