@@ -178,7 +178,7 @@ int RunApp(const Options& o) {
     } else {
         auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir}, error)) {
+        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles}, error)) {
             std::fprintf(stderr, "twinpath: %s\n", error.c_str());
             return 1;
         }

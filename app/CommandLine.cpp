@@ -20,8 +20,8 @@ namespace twinpath {
 #endif
 
 const char* UsageText() {
-    return "usage: twinpath [--size WxH] [--dpi N] [--fullscreen] [--data-dir DIR] [--seed N] [--mute] [--lang LANG]\n"
-           "                [--headless] [--frames N] [--fps F]\n"
+    return "usage: twinpath [--size WxH] [--dpi N] [--fullscreen] [--gles] [--data-dir DIR] [--seed N] [--mute]\n"
+           "                [--lang LANG] [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
            "                [--level N] [--modern] [--style 0-4]\n"
            "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE|-]\n"
@@ -32,6 +32,8 @@ const char* UsageText() {
            "  --dpi N           40 to 1000: the screen's dots per inch, to try a phone's density on a desktop\n"
            "                    (default: what the display reports, else 160)\n"
            "  --fullscreen      fill the screen\n"
+           "  --gles            draw with OpenGL ES 3.0, as on phones (default: OpenGL 3.3 core, or ES\n"
+           "                    when that cannot be had; TWINPATH_GL=es in the environment does the same)\n"
            "  --data-dir DIR    where the settings store, the log and ads.cfg live\n"
            "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux)\n"
            "  --seed N          0 to 4294967295: deal the same boards every run (default: new ones each run)\n"
@@ -202,6 +204,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
     using Flag = std::function<bool()>;
     const std::map<std::string, Flag> flags = {
         {"--fullscreen", [&] { return o.fullscreen = true; }},
+        {"--gles", [&] { return o.gles = true; }},
         {"--mute", [&] { return o.mute = true; }},
         {"--headless", [&] { return o.headless = true; }},
         {"--modern", [&] { return o.modern = true; }},

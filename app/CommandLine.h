@@ -9,6 +9,7 @@ namespace twinpath {
 struct Options {
     int width = 540, height = 960;
     bool fullscreen = false;
+    bool gles = false;  // OpenGL ES 3.0, as on phones
     std::string dataDir;  // empty: the user's data directory
     std::optional<std::uint32_t> seed;
     bool mute = false;

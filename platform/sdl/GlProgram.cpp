@@ -4,10 +4,25 @@
 
 namespace twinpath {
 
+const char* ShaderPrefix(GLenum kind) {
+    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    // ES 3.0 guarantees highp in fragment shaders. Lower precisions blur
+    // the glyphs of a large atlas on phones and round faces and blends
+    // apart from the desktop picture; array samplers have no default there.
+    if (kind == GL_FRAGMENT_SHADER)
+        return "#version 300 es\n"
+               "precision highp float;\n"
+               "precision highp int;\n"
+               "precision highp sampler2D;\n"
+               "precision highp sampler2DArray;\n";
+    return "#version 300 es\n";
+}
+
 namespace {
-GLuint Compile(GLenum kind, const char* source, std::string& error) {
+GLuint Compile(GLenum kind, const char* body, std::string& error) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const char* sources[] = {ShaderPrefix(kind), body};
+    glShaderSource(shader, 2, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);

@@ -14,9 +14,9 @@ namespace twinpath {
 
 namespace {
 
-// Shaders stay within what OpenGL ES 3.0 offers as well.
-const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+// Shader bodies: BuildProgram puts the version line and precisions in
+// front, so the same text serves OpenGL 3.3 core and OpenGL ES 3.0.
+const char* kMeshVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in float aPart;
@@ -46,9 +46,7 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(#version 330 core
-precision mediump float;
-in vec3 vNormal;
+const char* kMeshFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in float vPart;
 in vec4 vColor;
@@ -86,8 +84,7 @@ void main() {
 }
 )";
 
-const char* kQuadVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kQuadVertex = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
@@ -100,9 +97,7 @@ void main() {
 }
 )";
 
-const char* kQuadFragment = R"(#version 330 core
-precision mediump float;
-in vec2 vUv;
+const char* kQuadFragment = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
@@ -427,7 +422,10 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
 void Renderer::Submit() {
     glViewport(0, 0, list_.width, list_.height);
     glClearColor(list_.clear.r, list_.clear.g, list_.clear.b, 1.0f);
-    glClearDepth(1.0);
+    if (epoxy_is_desktop_gl())
+        glClearDepth(1.0);
+    else
+        glClearDepthf(1.0f);  // ES has only the float form
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glEnable(GL_BLEND);

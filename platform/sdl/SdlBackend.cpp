@@ -4,8 +4,11 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string_view>
 
 #include "engine/Engine.h"
+#include "engine/Log.h"
 #include "engine/QuitSignal.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/Renderer.h"
@@ -22,6 +25,50 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error) {
+    if (api == GlApi::Es) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    } else {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // The window is made for one kind of context (its pixel format, and on
+    // some drivers the GL library), so a second try starts with a new one.
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return Opened::NoWindow;
+    }
+    context_ = SDL_GL_CreateContext(window_);
+    if (!context_) {
+        error = std::string(api == GlApi::Es ? "cannot create an OpenGL ES 3.0 context: "
+                                             : "cannot create an OpenGL 3.3 context: ") +
+                SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return Opened::NoContext;
+    }
+    glApi_ = api;
+    return Opened::Yes;
+}
+
+GlApi RequestedGlApi(bool esAsked, Log& log) {
+    if (esAsked) return GlApi::Es;
+    const char* value = std::getenv("TWINPATH_GL");
+    if (!value || !*value || std::string_view(value) == "desktop") return GlApi::Desktop;
+    if (std::string_view(value) == "es") return GlApi::Es;
+    log.Warn("TWINPATH_GL is neither es nor desktop; using desktop OpenGL");
+    return GlApi::Desktop;
+}
+
 bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -29,24 +76,15 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         error = std::string("cannot start the video system: ") + SDL_GetError();
         return false;
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+    const GlApi wanted = RequestedGlApi(config.gles, log_);
+    Opened opened = OpenWindowWithContext(config, wanted, error);
+    if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
+        log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
+        opened = OpenWindowWithContext(config, GlApi::Es, error);
     }
-    context_ = SDL_GL_CreateContext(window_);
-    if (!context_) {
-        error = std::string("cannot create an OpenGL 3.3 context: ") + SDL_GetError();
-        return false;
-    }
+    if (opened != Opened::Yes) return false;
+    const GLubyte* version = glGetString(GL_VERSION);
+    log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
     SDL_GL_SetSwapInterval(1);
     SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
     fences_ = std::make_unique<FrameFences>();

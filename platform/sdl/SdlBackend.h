@@ -17,18 +17,24 @@ union SDL_Event;
 
 namespace twinpath {
 
+// The OpenGL the window's context speaks: 3.3 core on desktops, ES 3.0 on
+// phones (and wherever no core context can be had).
+enum class GlApi { Desktop, Es };
+
 struct WindowConfig {
     int width = 540, height = 960;
     bool fullscreen = false;
     std::string title = "Twin Path";
     std::string assetDir;  // generated pictures and sounds
+    bool gles = false;     // ES 3.0 from the start (also TWINPATH_GL=es)
 };
 
 class Renderer;
 class Log;
 
 // The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
-// context; SDL events become engine input.
+// context, or OpenGL ES 3.0 when asked for or when no core context can be
+// had; SDL events become engine input.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(Log& log);
@@ -55,6 +61,10 @@ private:
     // wakes early for input.
     void WaitUntil(Uint64 deadline, bool still);
     void CaptureFrame();
+    enum class Opened { Yes, NoWindow, NoContext };
+    // A window and a context of `api`; on failure `error` says which could
+    // not be made, and no window is left.
+    Opened OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error);
 
     // The phone's app states. In the background nothing touches GL (the
     // system may take the surface away), sounds hold and the store is
@@ -70,6 +80,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool closed_ = false;
+    GlApi glApi_ = GlApi::Desktop;
     bool exposed_ = true;  // the window needs drawing whatever the draw list says
     double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
@@ -101,6 +112,15 @@ public:
     int frameWidth() const { return lastW_; }
     int frameHeight() const { return lastH_; }
     void Resize(int width, int height);
+    // The context's kind, once Open has made one.
+    GlApi glApi() const { return glApi_; }
+    bool hasContext() const { return context_ != nullptr; }
 };
+
+// The context a window asks for first: ES when `esAsked` (--gles) or when
+// the environment says TWINPATH_GL=es, the only place that variable is read
+// (tests choose the context with it). A value other than es or desktop is
+// logged as a warning and ignored.
+GlApi RequestedGlApi(bool esAsked, Log& log);
 
 }  // namespace twinpath

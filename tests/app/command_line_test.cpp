@@ -25,7 +25,7 @@ ParseResult Parse(std::vector<const char*> args) {
 TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     ParseResult r = Parse({"--headless", "--frames", "120", "--fps", "30", "--size", "1080x1920", "--seed", "7",
                            "--start-scene", "MainGame", "--mode", "challenge", "--challenge-diff", "1", "--level",
-                           "12", "--style", "4", "--lang", "zh", "--mute", "--dpi", "420"});
+                           "12", "--style", "4", "--lang", "zh", "--mute", "--dpi", "420", "--gles"});
     ASSERT_EQ(r.error, "");
     const Options& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -43,6 +43,7 @@ TEST(CommandLineTest, GoodArgumentsFillTheOptions) {
     EXPECT_TRUE(o.mute);
     EXPECT_EQ(o.dpi, 420.0f);
     EXPECT_FALSE(Parse({}).options.dpi) << "without --dpi the screen says";
+    EXPECT_TRUE(o.gles);
 }
 
 TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
@@ -310,6 +311,49 @@ TEST_F(GameRunTest, TheTerminalShowsWarningsAndTheLogFileEverything) {
     std::ifstream before(data / "twinpath.log.1");
     EXPECT_NE(std::string(std::istreambuf_iterator<char>(before), std::istreambuf_iterator<char>()).find("InitPathVal"),
               std::string::npos);
+}
+
+TEST_F(GameRunTest, TheContextIsChosenByOptionOrEnvironmentAndFallsBackToEs) {
+    struct Case {
+        std::string environment, args;
+        const char* terminalSays;  // nullptr: nothing on the terminal
+        bool es;
+    };
+    const std::vector<Case> cases = {
+        {"", "", nullptr, false},
+        {"", "--gles", nullptr, true},
+        {"TWINPATH_GL=es", "", nullptr, true},
+        {"TWINPATH_GL=desktop", "", nullptr, false},
+        {"TWINPATH_GL=vulkan", "", "TWINPATH_GL is neither es nor desktop", false},
+        // Mesa refuses a 3.3 core context when told it has only 3.1.
+        {"MESA_GL_VERSION_OVERRIDE=3.1", "", "falling back to OpenGL ES 3.0", true},
+    };
+    const fs::path err = dir / "err.txt";
+    for (const Case& c : cases) {
+        const fs::path data = dir / "data";
+        fs::remove_all(data);
+        const fs::path picture = dir / "x.png";
+        fs::remove(picture);
+        // The GL driver's allocations outlive the run, past the leak checker.
+        const GameOutput out = RunGameKeepingErrors(
+            "env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 " + c.environment,
+            "--frames 3 --mute --start-scene MainGame --screenshot " + picture.string() + " " + c.args +
+                " --data-dir " + data.string(),
+            err);
+        std::ifstream log(data / "twinpath.log");
+        const std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+        const std::size_t context = logged.find("OpenGL context: ");
+        if (context == std::string::npos && !fs::exists(picture)) GTEST_SKIP() << "no OpenGL here: " << out.err;
+        const std::string what = c.environment + " " + c.args;
+        EXPECT_EQ(out.status, 0) << what << ": " << out.err;
+        EXPECT_TRUE(fs::exists(picture)) << what;
+        ASSERT_NE(context, std::string::npos) << what << ": " << logged;
+        EXPECT_EQ(logged.compare(context, 26, "OpenGL context: OpenGL ES ") == 0, c.es) << what << ": " << logged;
+        if (c.terminalSays)
+            EXPECT_NE(out.err.find(c.terminalSays), std::string::npos) << what << ": " << out.err;
+        else
+            EXPECT_EQ(out.err, "") << what;
+    }
 }
 
 }  // namespace

@@ -9,20 +9,20 @@
 #include "engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
 #include "resources/AssetManifest.h"
+#include "tests/support/OffscreenWindow.h"
 
 namespace twinpath {
 namespace {
 
 TEST(FontAtlasTest, LabelsLookTheSameAfterTheAtlasGrew) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Log log;
     log.SetQuiet(true);
     MemoryStore store;
     Engine engine(log, store, 3);
-    SdlBackend backend(log);
     std::string error;
-    if (!backend.Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error))
-        GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+    std::unique_ptr<SdlBackend> window = OpenOffscreenWindow(log, error);
+    if (!window) GTEST_SKIP() << "no OpenGL context here: " << error;
+    SdlBackend& backend = *window;
     GameObject* canvas = engine.CreateObject("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<RectTransform>();

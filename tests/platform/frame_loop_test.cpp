@@ -36,7 +36,7 @@ protected:
         ResetCrossSceneState();
         std::string error;
         backend = OpenOffscreenWindow(log, error);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
         backend->SetFixedStep(1.0 / 60);
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);

@@ -18,7 +18,7 @@ protected:
         PlayFixture::SetUp();
         std::string error;
         backend = OpenOffscreenWindow(log, error);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
     }
     std::vector<std::uint8_t> Draw(const std::string& name) {
         backend->DrawOnce(engine);

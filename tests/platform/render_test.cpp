@@ -27,7 +27,7 @@ protected:
         ResetCrossSceneState();
         std::string error;
         backend = OpenOffscreenWindow(log, error);
-        if (!backend) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+        if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);
     }

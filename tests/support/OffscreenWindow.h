@@ -1,7 +1,11 @@
 #pragma once
 
 // The game's window for the render tests: 540 x 960 on SDL's offscreen
-// driver (no display needed), with the dummy audio device.
+// driver (no display needed), with the dummy audio device. The context is
+// desktop OpenGL 3.3 core unless `gles` or TWINPATH_GL=es asks for ES 3.0
+// (ctest runs the render tests once under each).
+
+#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <memory>
@@ -12,12 +16,18 @@
 
 namespace twinpath {
 
-// Null, with the reason in `error`, where no OpenGL 3.3 context can be had.
-inline std::unique_ptr<SdlBackend> OpenOffscreenWindow(Log& log, std::string& error) {
+// Null, with the reason in `error`, where no context can be had. A context
+// whose shaders do not build is a failure, not a machine without GL.
+inline std::unique_ptr<SdlBackend> OpenOffscreenWindow(Log& log, std::string& error, bool gles = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     auto backend = std::make_unique<SdlBackend>(log);
-    if (!backend->Open(WindowConfig{540, 960, false, "Twin Path", AssetDirectory()}, error)) return nullptr;
+    WindowConfig config{540, 960, false, "Twin Path", AssetDirectory()};
+    config.gles = gles;
+    if (!backend->Open(config, error)) {
+        if (backend->hasContext()) ADD_FAILURE() << error;
+        return nullptr;
+    }
     return backend;
 }
 
