@@ -24,6 +24,7 @@ struct WindowConfig {
 
 class Renderer;
 class Log;
+class PictureAhead;
 
 // The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
 // context; SDL events become engine input.
@@ -40,6 +41,9 @@ public:
     // Advance the game clock by a fixed step per frame instead of the wall
     // clock, so a screenshot after N frames shows the same moment each time.
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    // The picture `image` comes from `ahead` (decoded while the window
+    // opened) when it is first drawn. Call after Open().
+    void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
