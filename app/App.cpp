@@ -194,7 +194,7 @@ int RunApp(const Options& o) {
         if (!o.screenshot.empty()) sdl->SetFixedStep(1.0 / o.fps);
         if (splashAhead) sdl->TakePictureAhead(ResourcePath::Splash, std::move(splashAhead));
         backend = std::move(sdl);
-        audio = std::make_unique<SdlAudio>(log, assetDir, o.mute);
+        audio = std::make_unique<SdlAudio>(log, assetDir, o.mute, /*openLater=*/true);
         engine.SetAudio(audio.get());
     }
 
@@ -206,7 +206,11 @@ int RunApp(const Options& o) {
     // take taps without one.
     std::unique_ptr<DemoPlayer> demo;
     if (o.demo) demo = std::make_unique<DemoPlayer>(engine, feeder, /*humanPace=*/!o.headless);
+    long framesBegun = 0;
     backend->Run(engine, feeder, frames, [&](double t) {
+        // The first frame is on screen: the sound device opens now, not
+        // before it (or with the first sound, if that comes sooner).
+        if (++framesBegun == 2 && audio && !o.mute) audio->Open();
         player.Feed(t);
         if (demo) demo->Feed(t);
     });
