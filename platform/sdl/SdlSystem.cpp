@@ -5,12 +5,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
-#include <cstring>
-#include <filesystem>
 
 namespace twinpath {
 
