@@ -23,6 +23,7 @@
 #include "engine/SqliteStore.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/SdlBackend.h"
 #include "resources/AssetManifest.h"
 #include "platform/sdl/SdlSystem.h"
@@ -130,6 +131,13 @@ int RunApp(const Options& o) {
                              "(SDL_VIDEODRIVER=offscreen draws one without a display)\n");
         return 2;
     }
+    const std::string first = o.startScene.empty() ? std::string(SceneName::Start) : o.startScene;
+    const std::string assetDir = AssetDirectory();
+    // The title picture decodes while the display, the store and the window
+    // open: the first frame waits for it otherwise.
+    std::unique_ptr<PictureAhead> splashAhead;
+    if (!o.headless && first == SceneName::Start)
+        splashAhead = std::make_unique<PictureAhead>(assetDir + "/" + ResourcePath::Splash + ".png");
     if (!o.headless) {
         if (const std::string why = NoDisplayReason(); !why.empty()) {
             std::fprintf(stderr, "twinpath: %s\n", why.c_str());
@@ -148,7 +156,6 @@ int RunApp(const Options& o) {
     engine.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
     RegisterScenes(engine);
 
-    const std::string first = o.startScene.empty() ? std::string(SceneName::Start) : o.startScene;
     if (!engine.HasScene(first)) {
         std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n",
                      Printable(first).c_str());
@@ -168,7 +175,6 @@ int RunApp(const Options& o) {
     // requests of its scenes; it does not load "Menu" then.
     if (first != SceneName::Start) StartScript::EnsureController(engine, /*loadsMenu=*/false);
 
-    const std::string assetDir = AssetDirectory();
     RegisterAssetManifest(engine.resources, assetDir, log);
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SdlAudio> audio;
@@ -178,7 +184,10 @@ int RunApp(const Options& o) {
     } else {
         auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (!sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles}, error)) {
+        const bool opened =
+            sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles}, error);
+        ReleaseDisplayCheck();  // the window holds the video system now
+        if (!opened) {
             std::fprintf(stderr, "twinpath: %s\n", error.c_str());
             return 1;
         }
@@ -186,8 +195,9 @@ int RunApp(const Options& o) {
         // this machine draws.
         if (!o.screenshot.empty()) sdl->SetFixedStep(1.0 / o.fps);
         if (!o.dpi) engine.screenDpi = sdl->ScreenDpi();
+        if (splashAhead) sdl->TakePictureAhead(ResourcePath::Splash, std::move(splashAhead));
         backend = std::move(sdl);
-        audio = std::make_unique<SdlAudio>(log, assetDir, o.mute);
+        audio = std::make_unique<SdlAudio>(log, assetDir, o.mute, /*openLater=*/true);
         engine.SetAudio(audio.get());
     }
 
@@ -200,7 +210,11 @@ int RunApp(const Options& o) {
     // take taps without one.
     std::unique_ptr<DemoPlayer> demo;
     if (o.demo) demo = std::make_unique<DemoPlayer>(engine, feeder, /*humanPace=*/!o.headless);
+    long framesBegun = 0;
     backend->Run(engine, feeder, frames, [&](double t) {
+        // The first frame is on screen: the sound device opens now, not
+        // before it (or with the first sound, if that comes sooner).
+        if (++framesBegun == 2 && audio && !o.mute) audio->Open();
         player.Feed(t);
         if (demo) demo->Feed(t);
     });

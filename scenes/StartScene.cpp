@@ -2,6 +2,7 @@
 
 #include "engine/Engine.h"
 #include "scenes/SceneParts.h"
+#include "state/GameNames.h"
 #include "startup/StartScript.h"
 
 namespace twinpath {
@@ -13,7 +14,7 @@ void BuildStartScene(Engine& e) {
     GameObject* splash = e.CreateObject("Splash", canvas);
     auto* rt = splash->AddComponent<RectTransform>();
     rt->size = canvas->GetComponent<Canvas>()->referenceResolution;
-    splash->AddComponent<Image>()->sprite = e.resources.Load<Sprite>("Start/splash");
+    splash->AddComponent<Image>()->sprite = e.resources.Load<Sprite>(ResourcePath::Splash);
     StartScript::EnsureController(e, /*loadsMenu=*/true);
 }
 

@@ -1,5 +1,7 @@
 // The floor the game's memory is measured against: one SDL window with the
 // game's kind of OpenGL 3.3 context, drawing one textured quad a frame.
+// It prints the wall-clock moment of its first frame, as the game logs it,
+// so launch times compare like with like.
 //   twinpath_one_quad [WIDTH HEIGHT [FRAMES]]
 
 #include <SDL.h>
@@ -7,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -88,6 +91,13 @@ int main(int argc, char** argv) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glDrawArrays(GL_TRIANGLES, 0, 6);
         SDL_GL_SwapWindow(window);
+        if (n == 0) {
+            timespec wall{};
+            clock_gettime(CLOCK_REALTIME, &wall);
+            std::printf("First frame presented (wall clock %lld.%06ld s)\n", static_cast<long long>(wall.tv_sec),
+                        wall.tv_nsec / 1000);
+            std::fflush(stdout);
+        }
         if (previous) {
             glClientWaitSync(previous, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);
             glDeleteSync(previous);

@@ -8,7 +8,9 @@
 #include "engine/Engine.h"
 #include "engine/TextMesh.h"
 #include "platform/sdl/GlProgram.h"
+#include "platform/sdl/HalfSize.h"
 #include "platform/sdl/ImageFile.h"
+#include "platform/sdl/PictureAhead.h"
 
 namespace twinpath {
 
@@ -222,15 +224,64 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
     return m;
 }
 
-GLuint Renderer::Texture(const std::string& image) {
+void Renderer::TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead) {
+    picturesAhead_[image] = std::move(ahead);
+}
+
+namespace {
+bool SameSize(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
+}  // namespace
+
+GLuint Renderer::PlainTextureAhead(const std::string& image, Vec2 drawnSize, RgbaImage& picture, bool& decoded) {
+    decoded = false;
+    auto ahead = picturesAhead_.find(image);
+    if (ahead == picturesAhead_.end()) return 0;
+    std::string error;
+    decoded = ahead->second->Take(picture, error);
+    picturesAhead_.erase(ahead);
+    if (!decoded) return 0;  // read again the usual way, which says why it fails
+    const Vec2 full(static_cast<float>(picture.width), static_cast<float>(picture.height));
+    const bool half = SameSize(drawnSize * 2.0f, full);
+    if (!half && !SameSize(drawnSize, full)) return 0;
+    // Drawn 1:1, the picture samples only its own pixels; the half-size copy
+    // is what its first mipmap would show.
+    const RgbaImage plain = half ? HalfSize(picture) : RgbaImage{};
+    const RgbaImage& upload = half ? plain : picture;
+    GLuint t = 0;
+    glGenTextures(1, &t);
+    glBindTexture(GL_TEXTURE_2D, t);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 upload.pixels.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    textures_[image] = {t, frame_, drawnSize};
+    return t;
+}
+
+GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     if (image.empty()) return white_;
     if (auto it = textures_.find(image); it != textures_.end()) {
-        it->second.usedIn = frame_;
-        return it->second.id;
+        Picture& held = it->second;
+        // Held without mipmaps for another size (the window changed): the
+        // picture goes up again the usual way.
+        if (held.plainSize.x > 0 && drawnSize.x > 0 && !SameSize(held.plainSize, drawnSize)) {
+            glDeleteTextures(1, &held.id);
+            textures_.erase(it);
+            anySubmitted_ = false;  // the freed name may come back for it
+        } else {
+            held.usedIn = frame_;
+            return held.id;
+        }
     }
     RgbaImage picture;
+    bool decoded = false;
+    if (const GLuint plain = PlainTextureAhead(image, drawnSize, picture, decoded)) return plain;
     std::string error;
-    if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
+    if (!decoded && !ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = {white_, frame_};
         return white_;
@@ -660,8 +711,10 @@ void Renderer::DrawUi(Engine& engine) {
                 const bool visible = color.a > 0 && r.size.x != 0 && r.size.y != 0 &&
                                      std::max(r.min.x, r1.x) > 0 && std::min(r.min.x, r1.x) < screen.x &&
                                      std::max(r.min.y, r1.y) > 0 && std::min(r.min.y, r1.y) < screen.y;
-                if (visible)
-                    quad(sprite ? Texture(sprite->image) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
+                if (visible) {
+                    const Vec2 drawn(std::abs(r.size.x), std::abs(r.size.y));
+                    quad(sprite ? Texture(sprite->image, drawn) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
+                }
             }
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();

@@ -28,6 +28,7 @@ class Engine;
 class GameObject;
 class Log;
 class Material;
+class PictureAhead;
 struct RgbaImage;
 
 class Renderer {
@@ -44,6 +45,10 @@ public:
     bool Prepare(Engine& engine, int width, int height);
     // Draws the gathered frame.
     void Submit();
+    // The picture `image` comes from `ahead` (decoded while the window
+    // opened) the first time it is drawn. Drawn at its own size or at exactly
+    // half of it, it goes up at that size without mipmaps.
+    void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
 
     int drawCalls() const { return drawCalls_; }
     // Image keys of the pictures held in textures (face arrays by group).
@@ -83,6 +88,7 @@ private:
     struct Picture {
         GLuint id = 0;
         long usedIn = 0;
+        Vec2 plainSize{0};  // held without mipmaps for this drawn size; 0: mipmapped
     };
     struct Instance {
         float model[16];
@@ -123,7 +129,13 @@ private:
     };
 
     Model MakeModel(const std::vector<MeshVertex>& vertices);
-    GLuint Texture(const std::string& image);
+    // `drawnSize` (pixels, 0 when unknown) lets a picture taken ahead skip
+    // its mipmaps.
+    GLuint Texture(const std::string& image, Vec2 drawnSize = Vec2(0));
+    // The picture taken ahead for `image` as a texture without mipmaps, or 0
+    // when there is none or it is not drawn at 1:1 or 1:2; its pixels stay
+    // in `picture` for the usual upload then.
+    GLuint PlainTextureAhead(const std::string& image, Vec2 drawnSize, RgbaImage& picture, bool& decoded);
     // The texture array of the material's group and its layer in it; null
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
@@ -142,6 +154,7 @@ private:
     std::map<std::string, Model> models_;
     std::map<std::string, Picture> textures_;
     std::map<std::string, FaceArray> faceArrays_;
+    std::map<std::string, std::unique_ptr<PictureAhead>> picturesAhead_;
     GLuint white_ = 0, clear_ = 0;
     std::unique_ptr<FontAtlas> fonts_;
     int drawCalls_ = 0, boardDrawCalls_ = 0;

@@ -12,8 +12,14 @@ constexpr int kSourceChannels = 8;   // reserved, one per audio source
 constexpr int kTotalChannels = 24;   // the rest play one-shots
 }  // namespace
 
-SdlAudio::SdlAudio(Log& log, std::string assetDir, bool mute)
+SdlAudio::SdlAudio(Log& log, std::string assetDir, bool mute, bool openLater)
     : log_(log), assetDir_(std::move(assetDir)), mute_(mute) {
+    if (!openLater) Open();
+}
+
+void SdlAudio::Open() {
+    if (tried_) return;
+    tried_ = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.Warn(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
         return;
@@ -30,7 +36,7 @@ SdlAudio::~SdlAudio() {
             if (chunk) Mix_FreeChunk(chunk);
         Mix_CloseAudio();
     }
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
@@ -52,7 +58,9 @@ int SdlAudio::ChannelFor(AudioSource& source) {
 void SdlAudio::Play(AudioSource& source) {
     if (!source.clip) return;
     requested.push_back(source.clip->file);
-    if (!open_ || mute_ || paused_) return;
+    if (mute_ || paused_) return;
+    Open();
+    if (!open_) return;
     Mix_Chunk* chunk = Chunk(source.clip->file);
     if (!chunk) return;
     const int channel = ChannelFor(source);
@@ -69,7 +77,9 @@ void SdlAudio::Stop(AudioSource& source) {
 
 void SdlAudio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
     requested.push_back(clip.file);
-    if (!open_ || mute_ || paused_) return;
+    if (mute_ || paused_) return;
+    Open();
+    if (!open_) return;
     Mix_Chunk* chunk = Chunk(clip.file);
     if (!chunk) return;
     const int channel = Mix_PlayChannel(-1, chunk, 0);

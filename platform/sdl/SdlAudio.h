@@ -17,9 +17,14 @@ namespace twinpath {
 
 class SdlAudio : public AudioBackend {
 public:
-    SdlAudio(Log& log, std::string assetDir, bool mute);
+    // `openLater` leaves the device shut until Open() or the first sound:
+    // opening it need not hold up the first frame. A muted run never opens
+    // it then.
+    SdlAudio(Log& log, std::string assetDir, bool mute, bool openLater = false);
     ~SdlAudio() override;
     bool available() const { return open_; }
+    // Opens the device, once; later calls do nothing.
+    void Open();
 
     void Play(AudioSource& source) override;
     void Stop(AudioSource& source) override;
@@ -42,6 +47,7 @@ private:
     bool mute_;
     bool open_ = false;
     bool paused_ = false;
+    bool tried_ = false;  // Open() ran, whether or not a device came up
     std::map<std::string, Mix_Chunk*> chunks_;
     std::map<const AudioSource*, int> channels_;
     int nextChannel_ = 0;

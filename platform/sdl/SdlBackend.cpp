@@ -11,7 +11,9 @@
 #include "engine/Log.h"
 #include "engine/QuitSignal.h"
 #include "platform/sdl/ImageFile.h"
+#include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/Renderer.h"
+#include "platform/sdl/SdlSystem.h"
 
 namespace twinpath {
 
@@ -94,6 +96,10 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     return true;
+}
+
+void SdlBackend::TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead) {
+    if (renderer_) renderer_->TakePictureAhead(image, std::move(ahead));
 }
 
 void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e) {
@@ -304,7 +310,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
             if (lastOne) CaptureFrame();
             SDL_GL_SwapWindow(window_);
             fences_->FrameQueued();
-            ++framesPresented_;
+            if (++framesPresented_ == 1) log_.Write(FirstFrameLine());
             exposed_ = false;
         }
         if (fixedStep_ > 0) continue;

@@ -31,6 +31,7 @@ struct WindowConfig {
 
 class Renderer;
 class Log;
+class PictureAhead;
 
 // The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
 // context, or OpenGL ES 3.0 when asked for or when no core context can be
@@ -51,6 +52,9 @@ public:
     // Dots per inch of the window's drawable pixels: what the display
     // reports, else the high-DPI window's scale times the default.
     float ScreenDpi() const;
+    // The picture `image` comes from `ahead` (decoded while the window
+    // opened) when it is first drawn. Call after Open().
+    void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);

@@ -1,10 +1,16 @@
 #include "platform/sdl/SdlSystem.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 
 namespace twinpath {
 
@@ -38,6 +44,16 @@ std::string OldNestedDataDir(const std::string& userDataDir) {
     return (std::filesystem::path(userDataDir) / GameFolder).string();
 }
 
+namespace {
+bool videoHeldByCheck = false;
+}  // namespace
+
+void ReleaseDisplayCheck() {
+    if (!videoHeldByCheck) return;
+    videoHeldByCheck = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 std::string NoDisplayReason() {
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
     if (chosen && *chosen) return {};
@@ -50,15 +66,54 @@ std::string NoDisplayReason() {
         // the attempt prints a complaint of its own.
         if (!std::strcmp(name, "wayland") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("XDG_RUNTIME_DIR"))
             continue;
-        if (SDL_VideoInit(name) == 0) {
-            SDL_VideoQuit();
-            SDL_SetHint(SDL_HINT_VIDEODRIVER, name);  // the window opens on the driver that worked
+        // The driver that works stays up for the window: starting it twice
+        // costs a second connection to the display.
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, name);
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+            videoHeldByCheck = true;
             return {};
         }
         tried += tried.empty() ? name : std::string(", ") + name;
     }
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return "no display to open a window on" + (tried.empty() ? std::string() : " (tried " + tried + ")") +
            "; use --headless to run without one, or SDL_VIDEODRIVER=offscreen to draw off screen";
+}
+
+namespace {
+// Seconds since the process started, or -1 where the system does not say.
+double ProcessAge() {
+#if defined(__linux__)
+    // Field 22 of /proc/self/stat: the start in clock ticks since boot; the
+    // command name before it may hold spaces, so fields count from its ')'.
+    std::ifstream in("/proc/self/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t close = stat.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(stat.substr(close + 1));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && fields >> field; ++i)
+        if (i == 22) startTicks = std::strtoull(field.c_str(), nullptr, 10);
+    timespec now{};
+    const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+    if (!startTicks || ticksPerSecond <= 0 || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9 - static_cast<double>(startTicks) / ticksPerSecond;
+#else
+    return -1;
+#endif
+}
+}  // namespace
+
+std::string FirstFrameLine() {
+    timespec wall{};
+    clock_gettime(CLOCK_REALTIME, &wall);
+    char moment[64];
+    std::snprintf(moment, sizeof moment, "%lld.%06ld", static_cast<long long>(wall.tv_sec), wall.tv_nsec / 1000);
+    const double age = ProcessAge();
+    const std::string after = age >= 0 ? std::to_string(static_cast<long>(age * 1000 + 0.5)) + " ms after the start"
+                                       : std::string("at");
+    return "First frame presented " + after + " (wall clock " + moment + " s)";
 }
 
 void LeaveSignalsToTheGame() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }

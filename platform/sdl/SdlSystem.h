@@ -18,7 +18,15 @@ std::string SystemLanguage();
 // through SDL_VIDEODRIVER is taken as it is (the offscreen one included);
 // otherwise only a driver that shows something on a screen counts, so a
 // run over SSH without a display says so instead of drawing for no one.
+// A driver that works stays started for the window until
+// ReleaseDisplayCheck(), which the window's own start makes cheap.
 std::string NoDisplayReason();
+void ReleaseDisplayCheck();
+// The log line of the first frame on screen: how long after the process
+// started, and the wall-clock moment (seconds since 1970, to the
+// microsecond) so that a launcher can time it from its own clock.
+std::string FirstFrameLine();
+
 // SDL keeps its hands off SIGINT and SIGTERM: the game's own handlers
 // stop it, windowed or not.
 void LeaveSignalsToTheGame();

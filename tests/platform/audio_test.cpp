@@ -47,6 +47,26 @@ TEST_F(AudioTest, PlayRestartsTheClipAndOneShotsOverlap) {
     engine.SetAudio(nullptr);
 }
 
+// Opened late so the first frame need not wait for the device.
+TEST_F(AudioTest, ADeviceOpenedLaterComesUpForTheFirstSoundUnlessMuted) {
+    {
+        SdlAudio audio(log, AssetDirectory(), false, /*openLater=*/true);
+        EXPECT_FALSE(audio.available());
+        engine.SetAudio(&audio);
+        source->Play();
+        if (!audio.available()) GTEST_SKIP() << "no audio device, not even the dummy one";
+        EXPECT_EQ(Mix_Playing(-1), 1);
+        engine.SetAudio(nullptr);
+    }
+    SdlAudio muted(log, AssetDirectory(), true, /*openLater=*/true);
+    engine.SetAudio(&muted);
+    source->Play();
+    source->PlayOneShot(source->clip, 1.0f);
+    EXPECT_FALSE(muted.available());
+    EXPECT_EQ(muted.requested.size(), 2u);
+    engine.SetAudio(nullptr);
+}
+
 TEST_F(AudioTest, MuteKeepsWhatTheGameAskedForSilent) {
     SdlAudio audio(log, AssetDirectory(), true);
     engine.SetAudio(&audio);

@@ -96,6 +96,20 @@ TEST_F(FrameLoopTest, AStillScreenIsNotDrawnAgainUntilSomethingMoves) {
     EXPECT_GE(backend->framesPresented() - still, 12);
 }
 
+// Launch timing reads this line: one per window, with the wall-clock moment.
+TEST_F(FrameLoopTest, TheFirstFramePresentedIsLoggedOnce) {
+    engine.LoadSceneNow(SceneName::Start);
+    backend->Run(engine, feeder, 3, nullptr);
+    backend->Run(engine, feeder, 3, nullptr);
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+        if (line.find("First frame presented") != std::string::npos) {
+            ++lines;
+            EXPECT_NE(line.find(" ms after the start (wall clock "), std::string::npos) << line;
+        }
+    EXPECT_EQ(lines, 1);
+}
+
 TEST_F(FrameLoopTest, AScenesPicturesGoWithItAndHiddenOnesAreNeverLoaded) {
     auto loaded = [&](const std::string& prefix) {
         int n = 0;
