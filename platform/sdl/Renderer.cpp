@@ -227,32 +227,79 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
     return m;
 }
 
-GLuint Renderer::Texture(const std::string& image) {
+GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     if (image.empty()) return white_;
-    if (auto it = textures_.find(image); it != textures_.end()) {
-        it->second.usedIn = frame_;
-        return it->second.id;
+    auto it = textures_.find(image);
+    if (it == textures_.end()) return LoadTexture(image, drawnSize);
+    Picture& picture = it->second;
+    picture.usedIn = frame_;
+    if (picture.id == white_) return white_;
+    constexpr float kSlack = 1e-3f;
+    const Vec2 drawn = glm::abs(drawnSize);
+    const bool unknownSize = drawn.x <= 0 || drawn.y <= 0;
+    const bool larger = unknownSize || drawn.x > static_cast<float>(picture.width) + kSlack ||
+                        drawn.y > static_cast<float>(picture.height) + kSlack;
+    if (picture.halvings > 0 && larger) {
+        // Now drawn larger than it was loaded for: load it again.
+        glDeleteTextures(1, &picture.id);
+        textures_.erase(it);
+        anySubmitted_ = false;
+        return LoadTexture(image, drawnSize);
     }
-    RgbaImage picture;
+    const bool smaller = unknownSize || drawn.x < static_cast<float>(picture.width) - kSlack ||
+                         drawn.y < static_cast<float>(picture.height) - kSlack;
+    if (smaller && !picture.mipmapped) {
+        glBindTexture(GL_TEXTURE_2D, picture.id);
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        picture.mipmapped = true;
+    }
+    return picture.id;
+}
+
+GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawnSize) {
+    ReleaseBeforeLoading();
+    const std::string path = assetDir_ + "/" + image + ".png";
     std::string error;
-    if (!ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(path, width, height, error)) {
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = {white_, frame_};
         return white_;
     }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    const Vec2 drawn = glm::abs(drawnSize);
+    const int halvings = ExactHalvings(width, height, drawn.x, drawn.y);
+    Picture picture{0, frame_, width >> halvings, height >> halvings, halvings, false};
+    glGenTextures(1, &picture.id);
+    glBindTexture(GL_TEXTURE_2D, picture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Uploaded in bands as it is decoded: the whole picture is never held
+    // outside the texture.
+    const bool read = ReadPngBands(
+        path, halvings, 64,
+        [&](int y, int rows, const std::uint8_t* pixels) {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+            return true;
+        },
+        error);
+    if (!read) {
+        glDeleteTextures(1, &picture.id);
+        log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
+        textures_[image] = {white_, frame_};
+        return white_;
+    }
+    // Mipmap levels only for a picture drawn smaller than its texture;
+    // drawn at its size or larger, the GL never reads them.
+    picture.mipmapped = drawn.x <= 0 || drawn.y <= 0 || drawn.x < static_cast<float>(picture.width) - 1e-3f ||
+                        drawn.y < static_cast<float>(picture.height) - 1e-3f;
+    if (picture.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, picture.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[image] = {t, frame_};
-    return t;
+    textures_[image] = picture;
+    return picture.id;
 }
 
 Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material, int& layer) {
@@ -262,6 +309,7 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
     if (it == faceArrays_.end()) {
         // Every face of the group in one texture array, so the whole board
         // is one draw.
+        ReleaseBeforeLoading();
         FaceArray array;
         std::vector<std::string> images;
         for (auto& [path, resource] : engine.resources.items())
@@ -315,6 +363,12 @@ std::vector<std::string> Renderer::loadedPictures() const {
         if (picture.id != white_) names.push_back(name);
     for (auto& [group, array] : faceArrays_) names.push_back(group);
     return names;
+}
+
+void Renderer::ReleaseBeforeLoading() {
+    if (!sceneStarting_) return;
+    sceneStarting_ = false;
+    ReleaseUnused();
 }
 
 void Renderer::ReleaseUnused() {
@@ -384,6 +438,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 
 bool Renderer::Prepare(Engine& engine, int width, int height) {
     ++frame_;
+    sceneStarting_ = engine.sceneLoads() != sceneLoads_;
     drawCalls_ = boardDrawCalls_ = 0;
     list_.Clear();
     list_.width = width;
@@ -663,7 +718,7 @@ void Renderer::DrawUi(Engine& engine) {
                                      std::max(r.min.x, r1.x) > 0 && std::min(r.min.x, r1.x) < screen.x &&
                                      std::max(r.min.y, r1.y) > 0 && std::min(r.min.y, r1.y) < screen.y;
                 if (visible)
-                    quad(sprite ? Texture(sprite->image) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
+                    quad(sprite ? Texture(sprite->image, r.size) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
             }
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();

@@ -79,6 +79,10 @@ private:
     struct Picture {
         GLuint id = 0;
         long usedIn = 0;
+        // The texture's size: the file's, halved `halvings` times when it
+        // is only ever drawn that small.
+        int width = 0, height = 0, halvings = 0;
+        bool mipmapped = false;
     };
     struct Instance {
         float model[16];
@@ -119,7 +123,17 @@ private:
     };
 
     Model MakeModel(const std::vector<MeshVertex>& vertices);
-    GLuint Texture(const std::string& image);
+    // The picture's texture. `drawnSize` is its size on screen in pixels
+    // (zero when unknown, as in the 3D scene): a picture drawn smaller than
+    // its file is held at the exactly halved size it is drawn from, and
+    // without mipmap levels while it is never drawn smaller than that.
+    GLuint Texture(const std::string& image, Vec2 drawnSize = Vec2(0));
+    GLuint LoadTexture(const std::string& image, Vec2 drawnSize);
+    // Before the first picture a new scene loads: frees what no draw of
+    // this frame has asked for yet, so the old scene's pictures and the new
+    // ones are not held at once (one that a lasting object still shows
+    // comes back from its file).
+    void ReleaseBeforeLoading();
     // The texture array of the material's group and its layer in it; null
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
@@ -149,6 +163,7 @@ private:
     bool anySubmitted_ = false;
     long frame_ = 0;  // frames gathered
     long sceneLoads_ = -1;
+    bool sceneStarting_ = false;  // this frame is the first of a new scene
     std::map<const Text*, TextLayout> textLayouts_;
     long textLayoutsBuilt_ = 0;
     long textLayoutsScene_ = -1;  // the scene load the layouts belong to
