@@ -22,17 +22,23 @@ bool ReadPng(const std::string& path, RgbaImage& out, std::string& error);
 // The picture's size from its header, without decoding it.
 bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error);
 
-// Rows of a picture as they are decoded, `rows` of them from row `y`, RGBA,
-// top row first; false stops the reading.
-using PngBand = std::function<bool(int y, int rows, const std::uint8_t* pixels)>;
+// Rows of one mipmap level as they are made, `rows` of them from row `y`,
+// RGBA, top row first; false stops the reading.
+using PngBand = std::function<bool(int level, int y, int rows, const std::uint8_t* pixels)>;
 
-// Decodes a picture `halvings` times halved, handing it out in bands of at
-// most `bandRows` rows, so neither the full picture nor the halved one is
-// ever held whole. A halving averages each 2 x 2 block, rounding the way
-// mipmap levels are made, so the result matches the level of that number.
-// Every halved side must be even; false (with `error`) otherwise, when the
-// file is damaged, or when `band` stops it.
-bool ReadPngBands(const std::string& path, int halvings, int bandRows, const PngBand& band, std::string& error);
+// Decodes a picture into the levels `firstLevel` to `lastLevel` of its
+// mipmap chain (level 0 is the file itself, each next one half as wide and
+// tall, rounded down, down to 1 x 1), handing each out in bands of at most
+// `bandRows` rows, with `level` counted from `firstLevel`. Neither the full
+// picture nor a whole level is ever held. Levels are made the way the GL
+// makes them from the level above (for even sides: 2 x 2 blocks averaged
+// with rounding), so the two match texel for texel. False (with `error`)
+// when the file is damaged or has fewer levels, or when `band` stops it.
+bool ReadPngLevels(const std::string& path, int firstLevel, int lastLevel, int bandRows, const PngBand& band,
+                   std::string& error);
+
+// The levels below the picture itself in a full mipmap chain.
+int MipmapLevels(int width, int height);
 
 // How many times a `width` x `height` picture can be halved exactly (both
 // sides even at every step) while it stays at least `minWidth` x `minHeight`.

@@ -227,37 +227,47 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
     return m;
 }
 
+namespace {
+
+// A drawn size a rounding error away from a texture's still counts as it.
+constexpr float kSizeSlack = 1e-3f;
+
+bool Unknown(Vec2 drawn) { return drawn.x <= 0 || drawn.y <= 0; }
+
+bool DrawnSmaller(Vec2 drawn, int width, int height) {
+    return Unknown(drawn) || drawn.x < static_cast<float>(width) - kSizeSlack ||
+           drawn.y < static_cast<float>(height) - kSizeSlack;
+}
+
+bool DrawnLarger(Vec2 drawn, int width, int height) {
+    return Unknown(drawn) || drawn.x > static_cast<float>(width) + kSizeSlack ||
+           drawn.y > static_cast<float>(height) + kSizeSlack;
+}
+
+}  // namespace
+
 GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     if (image.empty()) return white_;
+    const Vec2 drawn = glm::abs(drawnSize);
     auto it = textures_.find(image);
-    if (it == textures_.end()) return LoadTexture(image, drawnSize);
+    if (it == textures_.end()) return LoadTexture(image, drawn, MaxPictureSide, false);
     Picture& picture = it->second;
     picture.usedIn = frame_;
     if (picture.id == white_) return white_;
-    constexpr float kSlack = 1e-3f;
-    const Vec2 drawn = glm::abs(drawnSize);
-    const bool unknownSize = drawn.x <= 0 || drawn.y <= 0;
-    const bool larger = unknownSize || drawn.x > static_cast<float>(picture.width) + kSlack ||
-                        drawn.y > static_cast<float>(picture.height) + kSlack;
-    if (picture.halvings > 0 && larger) {
-        // Now drawn larger than it was loaded for: load it again.
-        glDeleteTextures(1, &picture.id);
-        textures_.erase(it);
-        anySubmitted_ = false;
-        return LoadTexture(image, drawnSize);
-    }
-    const bool smaller = unknownSize || drawn.x < static_cast<float>(picture.width) - kSlack ||
-                         drawn.y < static_cast<float>(picture.height) - kSlack;
-    if (smaller && !picture.mipmapped) {
-        glBindTexture(GL_TEXTURE_2D, picture.id);
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        picture.mipmapped = true;
-    }
-    return picture.id;
+    const bool tooSmall = picture.halvings > 0 && DrawnLarger(drawn, picture.width, picture.height);
+    const bool needsLevels = !picture.mipmapped && DrawnSmaller(drawn, picture.width, picture.height);
+    if (!tooSmall && !needsLevels) return picture.id;
+    // Drawn larger than it is held, or smaller without mipmap levels: load
+    // it again for every size it has been drawn at in this scene.
+    const int halvings = picture.halvings;
+    const bool mipmapped = picture.mipmapped;
+    glDeleteTextures(1, &picture.id);
+    textures_.erase(it);
+    anySubmitted_ = false;
+    return LoadTexture(image, drawn, halvings, mipmapped);
 }
 
-GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawnSize) {
+GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped) {
     ReleaseBeforeLoading();
     const std::string path = assetDir_ + "/" + image + ".png";
     std::string error;
@@ -267,19 +277,27 @@ GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawnSize) {
         textures_[image] = {white_, frame_};
         return white_;
     }
-    const Vec2 drawn = glm::abs(drawnSize);
-    const int halvings = ExactHalvings(width, height, drawn.x, drawn.y);
+    const int halvings = Unknown(drawn) ? 0 : std::min(maxHalvings, ExactHalvings(width, height, drawn.x, drawn.y));
     Picture picture{0, frame_, width >> halvings, height >> halvings, halvings, false};
+    // Mipmap levels only for a picture drawn smaller than its texture:
+    // drawn at its size or larger, the GL never reads them.
+    picture.mipmapped = mipmapped || DrawnSmaller(drawn, picture.width, picture.height);
+    const int levels = picture.mipmapped ? MipmapLevels(picture.width, picture.height) : 0;
     glGenTextures(1, &picture.id);
     glBindTexture(GL_TEXTURE_2D, picture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Uploaded in bands as it is decoded: the whole picture is never held
-    // outside the texture.
-    const bool read = ReadPngBands(
-        path, halvings, 64,
-        [&](int y, int rows, const std::uint8_t* pixels) {
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, picture.width, rows, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    for (int level = 0; level <= levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, picture.width >> level),
+                     std::max(1, picture.height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The levels are made here as the file is decoded and uploaded in
+    // bands: neither the whole picture nor the GL's own mipmap making is
+    // ever needed (on a software GL the first use of that alone costs more
+    // memory than all the pictures of a scene).
+    const bool read = ReadPngLevels(
+        path, halvings, halvings + levels, 64,
+        [&](int level, int y, int rows, const std::uint8_t* pixels) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, std::max(1, picture.width >> level), rows, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels);
             return true;
         },
         error);
@@ -289,11 +307,7 @@ GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawnSize) {
         textures_[image] = {white_, frame_};
         return white_;
     }
-    // Mipmap levels only for a picture drawn smaller than its texture;
-    // drawn at its size or larger, the GL never reads them.
-    picture.mipmapped = drawn.x <= 0 || drawn.y <= 0 || drawn.x < static_cast<float>(picture.width) - 1e-3f ||
-                        drawn.y < static_cast<float>(picture.height) - 1e-3f;
-    if (picture.mipmapped) glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, picture.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -317,33 +331,51 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
                 images.push_back(m->image);
         std::sort(images.begin(), images.end());
         images.erase(std::unique(images.begin(), images.end()), images.end());
-        std::vector<RgbaImage> pictures;
+        // Sizes first: the array is made for the faces of the first one's size.
+        std::vector<std::string> faces;
         int w = 0, h = 0;
         for (const std::string& name : images) {
-            RgbaImage picture;
+            int fw = 0, fh = 0;
             std::string error;
-            if (!ReadPng(assetDir_ + "/" + name + ".png", picture, error)) {
+            if (!ReadPngSize(assetDir_ + "/" + name + ".png", fw, fh, error)) {
                 log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
                 continue;
             }
-            if (pictures.empty()) w = picture.width, h = picture.height;
-            if (picture.width != w || picture.height != h) {
+            if (faces.empty()) w = fw, h = fh;
+            if (fw != w || fh != h) {
                 log_.Warn("Face \"" + name + "\" has another size than the rest of its style");
                 continue;
             }
-            array.layers[name] = static_cast<int>(pictures.size());
-            pictures.push_back(std::move(picture));
+            faces.push_back(name);
         }
-        if (!pictures.empty()) {
+        if (!faces.empty()) {
+            // Levels made here as each face is decoded, as for pictures.
+            const int levels = MipmapLevels(w, h);
             glGenTextures(1, &array.texture);
             glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, static_cast<GLsizei>(pictures.size()), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-            for (std::size_t i = 0; i < pictures.size(); ++i)
-                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), w, h, 1, GL_RGBA,
-                                GL_UNSIGNED_BYTE, pictures[i].pixels.data());
-            glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+            for (int level = 0; level <= levels; ++level)
+                glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level),
+                             static_cast<GLsizei>(faces.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            int layer = 0;
+            for (const std::string& name : faces) {
+                std::string error;
+                const bool read = ReadPngLevels(
+                    assetDir_ + "/" + name + ".png", 0, levels, 64,
+                    [&](int level, int y, int rows, const std::uint8_t* pixels) {
+                        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, y, layer, std::max(1, w >> level), rows, 1, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, pixels);
+                        return true;
+                    },
+                    error);
+                // A face that breaks off part way keeps its layer unused.
+                if (read)
+                    array.layers[name] = layer;
+                else
+                    log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
+                ++layer;
+            }
+            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels);
             glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

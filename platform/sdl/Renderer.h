@@ -128,7 +128,10 @@ private:
     // its file is held at the exactly halved size it is drawn from, and
     // without mipmap levels while it is never drawn smaller than that.
     GLuint Texture(const std::string& image, Vec2 drawnSize = Vec2(0));
-    GLuint LoadTexture(const std::string& image, Vec2 drawnSize);
+    // Loads a picture for `drawn` (positive sides, zero when unknown), held
+    // at most `maxHalvings` times halved, with mipmap levels when it is drawn
+    // smaller than it is held or `mipmapped` asks for them.
+    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped);
     // Before the first picture a new scene loads: frees what no draw of
     // this frame has asked for yet, so the old scene's pictures and the new
     // ones are not held at once (one that a lasting object still shows
