@@ -246,6 +246,23 @@ bool DrawnLarger(Vec2 drawn, int width, int height) {
 
 }  // namespace
 
+Vec2 Renderer::FacingSizeOnScreen(const Vec3 corners[4]) const {
+    // Only a quad square to the view and upright on screen is sampled at
+    // one scale all over; for any other the size is left unknown.
+    Vec2 p[4];
+    float w0 = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec4 clip = list_.worldViewProj * Vec4(corners[k], 1);
+        if (clip.w <= 1e-6f) return Vec2(0);
+        if (k == 0) w0 = clip.w;
+        if (std::fabs(clip.w - w0) > 1e-4f * w0) return Vec2(0);
+        p[k] = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(static_cast<float>(list_.width), static_cast<float>(list_.height));
+    }
+    const Vec2 across = p[1] - p[0], up = p[2] - p[1];
+    if (std::fabs(across.y) > 1e-3f * std::fabs(across.x) || std::fabs(up.x) > 1e-3f * std::fabs(up.y)) return Vec2(0);
+    return Vec2(std::fabs(across.x), std::fabs(up.y));
+}
+
 GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     if (image.empty()) return white_;
     const Vec2 drawn = glm::abs(drawnSize);
@@ -308,7 +325,7 @@ GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvin
         return white_;
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, picture.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
@@ -647,13 +664,13 @@ void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& came
         std::vector<QuadVertex> quads;
         if (item.kind == 1) {
             auto* sr = o.GetComponent<SpriteRenderer>();
-            const GLuint texture = Texture(sr->sprite->image);
             Vec2 size = sr->sprite->worldSize();
             if (size.x <= 0 || size.y <= 0) size = Vec2(1, 1);
             const Mat4 m = o.WorldMatrix();
             Vec3 c[4];
             const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
             for (int k = 0; k < 4; ++k) c[k] = Vec3(m * Vec4(xy[k][0] * size.x, xy[k][1] * size.y, 0, 1));
+            const GLuint texture = Texture(sr->sprite->image, FacingSizeOnScreen(c));
             const Color colors[4] = {sr->color, sr->color, sr->color, sr->color};
             pushQuad(quads, c, colors);
             drawQuads(quads, texture);

@@ -128,6 +128,9 @@ private:
     // its file is held at the exactly halved size it is drawn from, and
     // without mipmap levels while it is never drawn smaller than that.
     GLuint Texture(const std::string& image, Vec2 drawnSize = Vec2(0));
+    // The size in pixels of a flat quad (corners in the world, along its
+    // width first) that faces the camera squarely; zero otherwise.
+    Vec2 FacingSizeOnScreen(const Vec3 corners[4]) const;
     // Loads a picture for `drawn` (positive sides, zero when unknown), held
     // at most `maxHalvings` times halved, with mipmap levels when it is drawn
     // smaller than it is held or `mipmapped` asks for them.
