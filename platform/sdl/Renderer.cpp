@@ -114,6 +114,17 @@ void PutMatrix(float* out, const Mat4& m) {
     std::copy(p, p + 16, out);
 }
 
+// Every picture is sampled the same way, with or without mipmap levels (a
+// texture of one level is never read below it): a software GL builds its
+// shaders anew for each way of sampling, and each build stays in memory.
+void SamplePicture(GLenum target, int lastLevel) {
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, lastLevel);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
@@ -177,15 +188,13 @@ bool Renderer::Init(std::string& error) {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SamplePicture(GL_TEXTURE_2D, 0);
     // A cube without a back picture shows its plain body there.
     const unsigned char clearPixel[4] = {0, 0, 0, 0};
     glGenTextures(1, &clear_);
     glBindTexture(GL_TEXTURE_2D, clear_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SamplePicture(GL_TEXTURE_2D, 0);
     fonts_ = std::make_unique<FontAtlas>(log_);
     return true;
 }
@@ -324,11 +333,7 @@ GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvin
         textures_[image] = {white_, frame_};
         return white_;
     }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    SamplePicture(GL_TEXTURE_2D, levels);
     textures_[image] = picture;
     return picture.id;
 }
@@ -392,11 +397,7 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
                     log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
                 ++layer;
             }
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, levels);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            SamplePicture(GL_TEXTURE_2D_ARRAY, levels);
         }
         it = faceArrays_.emplace(material.textureGroup, std::move(array)).first;
     }
