@@ -284,21 +284,23 @@ GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     const bool needsLevels = !picture.mipmapped && DrawnSmaller(drawn, picture.width, picture.height);
     if (!tooSmall && !needsLevels) return picture.id;
     // Drawn larger than it is held, or smaller without mipmap levels: load
-    // it again for every size it has been drawn at in this scene.
+    // it again for every size it has been drawn at in this scene, into the
+    // same texture, which draws gathered earlier in this frame still name.
     const int halvings = picture.halvings;
     const bool mipmapped = picture.mipmapped;
-    glDeleteTextures(1, &picture.id);
+    const GLuint id = picture.id;
     textures_.erase(it);
     anySubmitted_ = false;
-    return LoadTexture(image, drawn, halvings, mipmapped);
+    return LoadTexture(image, drawn, halvings, mipmapped, id);
 }
 
-GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped) {
+GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into) {
     ReleaseBeforeLoading();
     const std::string path = assetDir_ + "/" + image + ".png";
     std::string error;
     int width = 0, height = 0;
     if (!ReadPngSize(path, width, height, error)) {
+        if (into) glDeleteTextures(1, &into);
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = {white_, frame_};
         return white_;
@@ -309,7 +311,8 @@ GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvin
     // drawn at its size or larger, the GL never reads them.
     picture.mipmapped = mipmapped || DrawnSmaller(drawn, picture.width, picture.height);
     const int levels = picture.mipmapped ? MipmapLevels(picture.width, picture.height) : 0;
-    glGenTextures(1, &picture.id);
+    picture.id = into;
+    if (!picture.id) glGenTextures(1, &picture.id);
     glBindTexture(GL_TEXTURE_2D, picture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= levels; ++level)

@@ -133,8 +133,9 @@ private:
     Vec2 FacingSizeOnScreen(const Vec3 corners[4]) const;
     // Loads a picture for `drawn` (positive sides, zero when unknown), held
     // at most `maxHalvings` times halved, with mipmap levels when it is drawn
-    // smaller than it is held or `mipmapped` asks for them.
-    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped);
+    // smaller than it is held or `mipmapped` asks for them; into the texture
+    // `into` when given.
+    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into = 0);
     // Before the first picture a new scene loads: frees what no draw of
     // this frame has asked for yet, so the old scene's pictures and the new
     // ones are not held at once (one that a lasting object still shows
