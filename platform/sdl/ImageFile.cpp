@@ -2,9 +2,211 @@
 
 #include <png.h>
 
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace twinpath {
+
+namespace {
+
+// One open file for libpng's row-by-row reader. libpng reports errors by
+// jumping back to a setjmp; the functions that hold one (ReadHeader,
+// ReadRow) keep no C++ objects of their own, so nothing is skipped.
+struct PngFile {
+    std::FILE* file = nullptr;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    char message[160] = "";
+    ~PngFile() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+        if (file) std::fclose(file);
+    }
+};
+
+void OnPngError(png_structp png, png_const_charp message) {
+    auto* f = static_cast<PngFile*>(png_get_error_ptr(png));
+    std::snprintf(f->message, sizeof f->message, "%s", message);
+    png_longjmp(png, 1);
+}
+
+void OnPngWarning(png_structp, png_const_charp) {}
+
+// Reads the header and asks for 8-bit RGBA rows whatever the file holds.
+bool ReadHeader(PngFile& f, int& width, int& height, bool& interlaced) {
+    if (setjmp(png_jmpbuf(f.png))) return false;
+    png_init_io(f.png, f.file);
+    png_set_sig_bytes(f.png, 8);
+    png_set_user_limits(f.png, MaxPictureSide, MaxPictureSide);
+    png_read_info(f.png, f.info);
+    const png_uint_32 w = png_get_image_width(f.png, f.info), h = png_get_image_height(f.png, f.info);
+    const int depth = png_get_bit_depth(f.png, f.info);
+    const int type = png_get_color_type(f.png, f.info);
+    if (depth == 16) png_set_strip_16(f.png);
+    if (type == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(f.png);
+    if (type == PNG_COLOR_TYPE_GRAY && depth < 8) png_set_expand_gray_1_2_4_to_8(f.png);
+    if (png_get_valid(f.png, f.info, PNG_INFO_tRNS)) png_set_tRNS_to_alpha(f.png);
+    if (type == PNG_COLOR_TYPE_GRAY || type == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(f.png);
+    if (!(type & PNG_COLOR_MASK_ALPHA) && !png_get_valid(f.png, f.info, PNG_INFO_tRNS))
+        png_set_filler(f.png, 0xff, PNG_FILLER_AFTER);
+    interlaced = png_get_interlace_type(f.png, f.info) != PNG_INTERLACE_NONE;
+    png_read_update_info(f.png, f.info);
+    if (png_get_rowbytes(f.png, f.info) != static_cast<png_size_t>(w) * 4) {
+        std::snprintf(f.message, sizeof f.message, "unsupported pixel layout");
+        return false;
+    }
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool ReadRow(PngFile& f, std::uint8_t* row) {
+    if (setjmp(png_jmpbuf(f.png))) return false;
+    png_read_row(f.png, row, nullptr);
+    return true;
+}
+
+bool OpenPng(const std::string& path, PngFile& f, int& width, int& height, bool& interlaced, std::string& error) {
+    f.file = std::fopen(path.c_str(), "rb");
+    if (!f.file) {
+        error = "cannot open the file";
+        return false;
+    }
+    png_byte signature[8];
+    if (std::fread(signature, 1, sizeof signature, f.file) != sizeof signature || png_sig_cmp(signature, 0, 8)) {
+        error = "not a PNG file";
+        return false;
+    }
+    f.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &f, OnPngError, OnPngWarning);
+    f.info = f.png ? png_create_info_struct(f.png) : nullptr;
+    if (!f.info) {
+        error = "out of memory";
+        return false;
+    }
+    if (!ReadHeader(f, width, height, interlaced)) {
+        error = f.message;
+        return false;
+    }
+    if (width <= 0 || height <= 0 || width > MaxPictureSide || height > MaxPictureSide) {
+        error = "unsupported picture size";
+        return false;
+    }
+    return true;
+}
+
+// Where one row or column of a level samples the level above: between
+// `first` and `second`, `weight` 256ths of the way.
+struct Tap {
+    int first = 0, second = 0, weight = 0;
+};
+
+// The GL's way of making a mipmap level: each texel a bilinear sample of
+// the level above at its own centre, weights in 256ths, rounded. For even
+// sides this is the rounded average of 2 x 2 blocks.
+std::vector<Tap> Taps(int from, int to) {
+    std::vector<Tap> taps(static_cast<std::size_t>(to));
+    const float step = static_cast<float>(from) / static_cast<float>(to);
+    for (int i = 0; i < to; ++i) {
+        const float at = std::max(0.0f, (static_cast<float>(i) + 0.5f) * step - 0.5f);
+        const float whole = std::floor(at);
+        taps[i].first = static_cast<int>(whole);
+        taps[i].second = std::min(taps[i].first + 1, from - 1);
+        taps[i].weight = static_cast<int>(std::lround((at - whole) * 256.0f));
+    }
+    return taps;
+}
+
+int Mix(int a, int b, int weight) { return (a * (256 - weight) + b * weight + 128) >> 8; }
+
+// Rows go in at full size; each level from the first on hands its rows
+// out in bands, and every level but the last makes the rows of the next.
+class LevelChain {
+public:
+    LevelChain(int width, int height, int firstLevel, int lastLevel, int bandRows, const PngBand& band)
+        : band_(band), firstLevel_(firstLevel), bandRows_(bandRows) {
+        for (int i = 0; i <= lastLevel; ++i) {
+            Level level;
+            level.width = width;
+            if (i < lastLevel) {
+                const int nextWidth = std::max(1, width / 2), nextHeight = std::max(1, height / 2);
+                level.columns = Taps(width, nextWidth);
+                level.rows = Taps(height, nextHeight);
+                level.upper.resize(static_cast<std::size_t>(width) * 4);
+                level.made.resize(static_cast<std::size_t>(nextWidth) * 4);
+                width = nextWidth;
+                height = nextHeight;
+            }
+            if (i >= firstLevel) level.band.reserve(static_cast<std::size_t>(level.width) * 4 * bandRows);
+            levels_.push_back(std::move(level));
+        }
+    }
+    // False when the band receiver stopped the reading.
+    bool Push(const std::uint8_t* row) { return Push(0, row); }
+    bool Finish() {
+        for (std::size_t i = firstLevel_; i < levels_.size(); ++i)
+            if (!Send(i)) return false;
+        return true;
+    }
+
+private:
+    struct Level {
+        int width = 0, sent = 0;
+        int received = 0;  // rows pushed so far
+        std::size_t next = 0;  // the row of the next level being made
+        std::vector<Tap> columns, rows;  // how the next level samples this one
+        std::vector<std::uint8_t> upper;  // the upper row of the pair being mixed
+        std::vector<std::uint8_t> made;   // the row handed to the next level
+        std::vector<std::uint8_t> band;   // rows not yet handed out
+    };
+
+    bool Push(std::size_t index, const std::uint8_t* row) {
+        Level& level = levels_[index];
+        const std::size_t rowBytes = static_cast<std::size_t>(level.width) * 4;
+        const int y = level.received++;
+        if (index >= firstLevel_) {
+            level.band.insert(level.band.end(), row, row + rowBytes);
+            if (level.band.size() >= rowBytes * bandRows_ && !Send(index)) return false;
+        }
+        if (index + 1 == levels_.size() || level.next == level.rows.size()) return true;
+        // Each next row takes two rows of this level (or one twice at the
+        // edge); a row serves at most one next row, as a level is at most
+        // half as tall.
+        const Tap& down = level.rows[level.next];
+        if (y == down.first) std::memcpy(level.upper.data(), row, rowBytes);
+        if (y != down.second) return true;
+        ++level.next;
+        const std::uint8_t* upper = level.upper.data();
+        for (std::size_t x = 0; x < level.columns.size(); ++x) {
+            const Tap& across = level.columns[x];
+            const std::size_t a = static_cast<std::size_t>(across.first) * 4;
+            const std::size_t b = static_cast<std::size_t>(across.second) * 4;
+            for (std::size_t c = 0; c < 4; ++c) {
+                const int top = Mix(upper[a + c], upper[b + c], across.weight);
+                const int bottom = Mix(row[a + c], row[b + c], across.weight);
+                level.made[4 * x + c] = static_cast<std::uint8_t>(Mix(top, bottom, down.weight));
+            }
+        }
+        return Push(index + 1, level.made.data());
+    }
+    bool Send(std::size_t index) {
+        Level& level = levels_[index];
+        if (level.band.empty()) return true;
+        const int rows = static_cast<int>(level.band.size() / (static_cast<std::size_t>(level.width) * 4));
+        const bool go = band_(static_cast<int>(index - firstLevel_), level.sent, rows, level.band.data());
+        level.sent += rows;
+        level.band.clear();
+        return go;
+    }
+
+    const PngBand& band_;
+    std::size_t firstLevel_;
+    int bandRows_;
+    std::vector<Level> levels_;
+};
+
+}  // namespace
 
 bool ReadPng(const std::string& path, RgbaImage& out, std::string& error) {
     png_image image;
@@ -16,7 +218,7 @@ bool ReadPng(const std::string& path, RgbaImage& out, std::string& error) {
     }
     image.format = PNG_FORMAT_RGBA;
     // Refuse absurd sizes before allocating for them.
-    if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
+    if (image.width == 0 || image.height == 0 || image.width > MaxPictureSide || image.height > MaxPictureSide) {
         png_image_free(&image);
         error = "unsupported picture size";
         return false;
@@ -27,6 +229,75 @@ bool ReadPng(const std::string& path, RgbaImage& out, std::string& error) {
     if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
         error = image.message;
         png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+bool ReadPngSize(const std::string& path, int& width, int& height, std::string& error) {
+    PngFile f;
+    bool interlaced = false;
+    return OpenPng(path, f, width, height, interlaced, error);
+}
+
+int ExactHalvings(int width, int height, float minWidth, float minHeight) {
+    // A drawn size a rounding error above a halved side still fits it.
+    constexpr float kSlack = 1e-3f;
+    minWidth = std::fabs(minWidth);
+    minHeight = std::fabs(minHeight);
+    if (minWidth <= 0 || minHeight <= 0) return 0;
+    int halvings = 0;
+    while (width % 2 == 0 && height % 2 == 0 && static_cast<float>(width / 2) + kSlack >= minWidth &&
+           static_cast<float>(height / 2) + kSlack >= minHeight) {
+        width /= 2;
+        height /= 2;
+        ++halvings;
+    }
+    return halvings;
+}
+
+int MipmapLevels(int width, int height) {
+    int levels = 0;
+    for (int side = std::max(width, height); side > 1; side /= 2) ++levels;
+    return levels;
+}
+
+bool ReadPngLevels(const std::string& path, int firstLevel, int lastLevel, int bandRows, const PngBand& band,
+                   std::string& error) {
+    PngFile f;
+    int width = 0, height = 0;
+    bool interlaced = false;
+    if (!OpenPng(path, f, width, height, interlaced, error)) return false;
+    if (firstLevel < 0 || lastLevel < firstLevel || MipmapLevels(width, height) < lastLevel) {
+        error = "has no exact mipmap levels " + std::to_string(firstLevel) + " to " + std::to_string(lastLevel);
+        return false;
+    }
+    LevelChain chain(width, height, firstLevel, lastLevel, std::max(1, bandRows), band);
+    if (interlaced) {
+        // Rows of an interlaced file are complete only after the last pass:
+        // it is decoded whole.
+        RgbaImage whole;
+        if (!ReadPng(path, whole, error)) return false;
+        for (int y = 0; y < height; ++y)
+            if (!chain.Push(whole.pixels.data() + static_cast<std::size_t>(y) * width * 4)) {
+                error = "stopped";
+                return false;
+            }
+    } else {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 4);
+        for (int y = 0; y < height; ++y) {
+            if (!ReadRow(f, row.data())) {
+                error = f.message;
+                return false;
+            }
+            if (!chain.Push(row.data())) {
+                error = "stopped";
+                return false;
+            }
+        }
+    }
+    if (!chain.Finish()) {
+        error = "stopped";
         return false;
     }
     return true;

@@ -111,6 +111,17 @@ void PutMatrix(float* out, const Mat4& m) {
     std::copy(p, p + 16, out);
 }
 
+// Every picture is sampled the same way, with or without mipmap levels (a
+// texture of one level is never read below it): a software GL builds its
+// shaders anew for each way of sampling, and each build stays in memory.
+void SamplePicture(GLenum target, int lastLevel) {
+    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, lastLevel);
+    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 }  // namespace
 
 Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::move(assetDir)) {}
@@ -174,15 +185,13 @@ bool Renderer::Init(std::string& error) {
     glGenTextures(1, &white_);
     glBindTexture(GL_TEXTURE_2D, white_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SamplePicture(GL_TEXTURE_2D, 0);
     // A cube without a back picture shows its plain body there.
     const unsigned char clearPixel[4] = {0, 0, 0, 0};
     glGenTextures(1, &clear_);
     glBindTexture(GL_TEXTURE_2D, clear_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixel);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    SamplePicture(GL_TEXTURE_2D, 0);
     fonts_ = std::make_unique<FontAtlas>(log_);
     return true;
 }
@@ -224,81 +233,142 @@ Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
     return m;
 }
 
+namespace {
+
+// A drawn size a rounding error away from a texture's still counts as it.
+constexpr float kSizeSlack = 1e-3f;
+
+bool Unknown(Vec2 drawn) { return drawn.x <= 0 || drawn.y <= 0; }
+
+bool DrawnSmaller(Vec2 drawn, int width, int height) {
+    return Unknown(drawn) || drawn.x < static_cast<float>(width) - kSizeSlack ||
+           drawn.y < static_cast<float>(height) - kSizeSlack;
+}
+
+bool DrawnLarger(Vec2 drawn, int width, int height) {
+    return Unknown(drawn) || drawn.x > static_cast<float>(width) + kSizeSlack ||
+           drawn.y > static_cast<float>(height) + kSizeSlack;
+}
+
+}  // namespace
+
+Vec2 Renderer::FacingSizeOnScreen(const Vec3 corners[4]) const {
+    // Only a quad square to the view and upright on screen is sampled at
+    // one scale all over; for any other the size is left unknown.
+    Vec2 p[4];
+    float w0 = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec4 clip = list_.worldViewProj * Vec4(corners[k], 1);
+        if (clip.w <= 1e-6f) return Vec2(0);
+        if (k == 0) w0 = clip.w;
+        if (std::fabs(clip.w - w0) > 1e-4f * w0) return Vec2(0);
+        p[k] = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(static_cast<float>(list_.width), static_cast<float>(list_.height));
+    }
+    const Vec2 across = p[1] - p[0], up = p[2] - p[1];
+    if (std::fabs(across.y) > 1e-3f * std::fabs(across.x) || std::fabs(up.x) > 1e-3f * std::fabs(up.y)) return Vec2(0);
+    return Vec2(std::fabs(across.x), std::fabs(up.y));
+}
+
 void Renderer::TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead) {
     picturesAhead_[image] = std::move(ahead);
 }
 
-namespace {
-bool SameSize(Vec2 a, Vec2 b) { return std::abs(a.x - b.x) < 1e-3f && std::abs(a.y - b.y) < 1e-3f; }
-}  // namespace
-
-GLuint Renderer::PlainTextureAhead(const std::string& image, Vec2 drawnSize, RgbaImage& picture, bool& decoded) {
-    decoded = false;
+GLuint Renderer::PlainTextureAhead(const std::string& image, Vec2 drawn) {
     auto ahead = picturesAhead_.find(image);
     if (ahead == picturesAhead_.end()) return 0;
+    RgbaImage picture;
     std::string error;
-    decoded = ahead->second->Take(picture, error);
+    const bool decoded = ahead->second->Take(picture, error);
     picturesAhead_.erase(ahead);
-    if (!decoded) return 0;  // read again the usual way, which says why it fails
-    const Vec2 full(static_cast<float>(picture.width), static_cast<float>(picture.height));
-    const bool half = SameSize(drawnSize * 2.0f, full);
-    if (!half && !SameSize(drawnSize, full)) return 0;
-    // Drawn 1:1, the picture samples only its own pixels; the half-size copy
-    // is what its first mipmap would show.
-    const RgbaImage plain = half ? HalfSize(picture) : RgbaImage{};
-    const RgbaImage& upload = half ? plain : picture;
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    if (!decoded || Unknown(drawn)) return 0;  // read the usual way, which says why it fails
+    const int halvings = ExactHalvings(picture.width, picture.height, drawn.x, drawn.y);
+    if (halvings > 1) return 0;
+    // Held at the size drawn (or its exact double, halved here as the
+    // first mipmap level would be), it needs no levels.
+    const RgbaImage half = halvings == 1 ? HalfSize(picture) : RgbaImage{};
+    const RgbaImage& upload = halvings == 1 ? half : picture;
+    if (DrawnSmaller(drawn, upload.width, upload.height)) return 0;
+    Picture held{0, frame_, upload.width, upload.height, halvings, false};
+    glGenTextures(1, &held.id);
+    glBindTexture(GL_TEXTURE_2D, held.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  upload.pixels.data());
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    textures_[image] = {t, frame_, drawnSize};
-    return t;
+    SamplePicture(GL_TEXTURE_2D, 0);
+    textures_[image] = held;
+    return held.id;
 }
 
 GLuint Renderer::Texture(const std::string& image, Vec2 drawnSize) {
     if (image.empty()) return white_;
-    if (auto it = textures_.find(image); it != textures_.end()) {
-        Picture& held = it->second;
-        // Held without mipmaps for another size (the window changed): the
-        // picture goes up again the usual way.
-        if (held.plainSize.x > 0 && drawnSize.x > 0 && !SameSize(held.plainSize, drawnSize)) {
-            glDeleteTextures(1, &held.id);
-            textures_.erase(it);
-            anySubmitted_ = false;  // the freed name may come back for it
-        } else {
-            held.usedIn = frame_;
-            return held.id;
-        }
+    const Vec2 drawn = glm::abs(drawnSize);
+    auto it = textures_.find(image);
+    if (it == textures_.end()) {
+        if (const GLuint plain = PlainTextureAhead(image, drawn)) return plain;
+        return LoadTexture(image, drawn, MaxPictureSide, false);
     }
-    RgbaImage picture;
-    bool decoded = false;
-    if (const GLuint plain = PlainTextureAhead(image, drawnSize, picture, decoded)) return plain;
+    Picture& picture = it->second;
+    picture.usedIn = frame_;
+    if (picture.id == white_) return white_;
+    const bool tooSmall = picture.halvings > 0 && DrawnLarger(drawn, picture.width, picture.height);
+    const bool needsLevels = !picture.mipmapped && DrawnSmaller(drawn, picture.width, picture.height);
+    if (!tooSmall && !needsLevels) return picture.id;
+    // Drawn larger than it is held, or smaller without mipmap levels: load
+    // it again for every size it has been drawn at in this scene, into the
+    // same texture, which draws gathered earlier in this frame still name.
+    const int halvings = picture.halvings;
+    const bool mipmapped = picture.mipmapped;
+    const GLuint id = picture.id;
+    textures_.erase(it);
+    anySubmitted_ = false;
+    return LoadTexture(image, drawn, halvings, mipmapped, id);
+}
+
+GLuint Renderer::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into) {
+    ReleaseBeforeLoading();
+    const std::string path = assetDir_ + "/" + image + ".png";
     std::string error;
-    if (!decoded && !ReadPng(assetDir_ + "/" + image + ".png", picture, error)) {
+    int width = 0, height = 0;
+    if (!ReadPngSize(path, width, height, error)) {
+        if (into) glDeleteTextures(1, &into);
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = {white_, frame_};
         return white_;
     }
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
+    const int halvings = Unknown(drawn) ? 0 : std::min(maxHalvings, ExactHalvings(width, height, drawn.x, drawn.y));
+    Picture picture{0, frame_, width >> halvings, height >> halvings, halvings, false};
+    // Mipmap levels only for a picture drawn smaller than its texture:
+    // drawn at its size or larger, the GL never reads them.
+    picture.mipmapped = mipmapped || DrawnSmaller(drawn, picture.width, picture.height);
+    const int levels = picture.mipmapped ? MipmapLevels(picture.width, picture.height) : 0;
+    picture.id = into;
+    if (!picture.id) glGenTextures(1, &picture.id);
+    glBindTexture(GL_TEXTURE_2D, picture.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 picture.pixels.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    textures_[image] = {t, frame_};
-    return t;
+    for (int level = 0; level <= levels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, picture.width >> level),
+                     std::max(1, picture.height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // The levels are made here as the file is decoded and uploaded in
+    // bands: neither the whole picture nor the GL's own mipmap making is
+    // ever needed (on a software GL the first use of that alone costs more
+    // memory than all the pictures of a scene).
+    const bool read = ReadPngLevels(
+        path, halvings, halvings + levels, 64,
+        [&](int level, int y, int rows, const std::uint8_t* pixels) {
+            glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, std::max(1, picture.width >> level), rows, GL_RGBA,
+                            GL_UNSIGNED_BYTE, pixels);
+            return true;
+        },
+        error);
+    if (!read) {
+        glDeleteTextures(1, &picture.id);
+        log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
+        textures_[image] = {white_, frame_};
+        return white_;
+    }
+    SamplePicture(GL_TEXTURE_2D, levels);
+    textures_[image] = picture;
+    return picture.id;
 }
 
 Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material, int& layer) {
@@ -308,6 +378,7 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
     if (it == faceArrays_.end()) {
         // Every face of the group in one texture array, so the whole board
         // is one draw.
+        ReleaseBeforeLoading();
         FaceArray array;
         std::vector<std::string> images;
         for (auto& [path, resource] : engine.resources.items())
@@ -315,37 +386,51 @@ Renderer::FaceArray* Renderer::FacesFor(Engine& engine, const Material& material
                 images.push_back(m->image);
         std::sort(images.begin(), images.end());
         images.erase(std::unique(images.begin(), images.end()), images.end());
-        std::vector<RgbaImage> pictures;
+        // Sizes first: the array is made for the faces of the first one's size.
+        std::vector<std::string> faces;
         int w = 0, h = 0;
         for (const std::string& name : images) {
-            RgbaImage picture;
+            int fw = 0, fh = 0;
             std::string error;
-            if (!ReadPng(assetDir_ + "/" + name + ".png", picture, error)) {
+            if (!ReadPngSize(assetDir_ + "/" + name + ".png", fw, fh, error)) {
                 log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
                 continue;
             }
-            if (pictures.empty()) w = picture.width, h = picture.height;
-            if (picture.width != w || picture.height != h) {
+            if (faces.empty()) w = fw, h = fh;
+            if (fw != w || fh != h) {
                 log_.Warn("Face \"" + name + "\" has another size than the rest of its style");
                 continue;
             }
-            array.layers[name] = static_cast<int>(pictures.size());
-            pictures.push_back(std::move(picture));
+            faces.push_back(name);
         }
-        if (!pictures.empty()) {
+        if (!faces.empty()) {
+            // Levels made here as each face is decoded, as for pictures.
+            const int levels = MipmapLevels(w, h);
             glGenTextures(1, &array.texture);
             glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture);
             glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-            glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA8, w, h, static_cast<GLsizei>(pictures.size()), 0, GL_RGBA,
-                         GL_UNSIGNED_BYTE, nullptr);
-            for (std::size_t i = 0; i < pictures.size(); ++i)
-                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(i), w, h, 1, GL_RGBA,
-                                GL_UNSIGNED_BYTE, pictures[i].pixels.data());
-            glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            for (int level = 0; level <= levels; ++level)
+                glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level),
+                             static_cast<GLsizei>(faces.size()), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            int layer = 0;
+            for (const std::string& name : faces) {
+                std::string error;
+                const bool read = ReadPngLevels(
+                    assetDir_ + "/" + name + ".png", 0, levels, 64,
+                    [&](int level, int y, int rows, const std::uint8_t* pixels) {
+                        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, level, 0, y, layer, std::max(1, w >> level), rows, 1, GL_RGBA,
+                                        GL_UNSIGNED_BYTE, pixels);
+                        return true;
+                    },
+                    error);
+                // A face that breaks off part way keeps its layer unused.
+                if (read)
+                    array.layers[name] = layer;
+                else
+                    log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
+                ++layer;
+            }
+            SamplePicture(GL_TEXTURE_2D_ARRAY, levels);
         }
         it = faceArrays_.emplace(material.textureGroup, std::move(array)).first;
     }
@@ -361,6 +446,12 @@ std::vector<std::string> Renderer::loadedPictures() const {
         if (picture.id != white_) names.push_back(name);
     for (auto& [group, array] : faceArrays_) names.push_back(group);
     return names;
+}
+
+void Renderer::ReleaseBeforeLoading() {
+    if (!sceneStarting_) return;
+    sceneStarting_ = false;
+    ReleaseUnused();
 }
 
 void Renderer::ReleaseUnused() {
@@ -430,6 +521,7 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 
 bool Renderer::Prepare(Engine& engine, int width, int height) {
     ++frame_;
+    sceneStarting_ = engine.sceneLoads() != sceneLoads_;
     drawCalls_ = boardDrawCalls_ = 0;
     list_.Clear();
     list_.width = width;
@@ -609,13 +701,13 @@ void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& came
         std::vector<QuadVertex> quads;
         if (item.kind == 1) {
             auto* sr = o.GetComponent<SpriteRenderer>();
-            const GLuint texture = Texture(sr->sprite->image);
             Vec2 size = sr->sprite->worldSize();
             if (size.x <= 0 || size.y <= 0) size = Vec2(1, 1);
             const Mat4 m = o.WorldMatrix();
             Vec3 c[4];
             const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
             for (int k = 0; k < 4; ++k) c[k] = Vec3(m * Vec4(xy[k][0] * size.x, xy[k][1] * size.y, 0, 1));
+            const GLuint texture = Texture(sr->sprite->image, FacingSizeOnScreen(c));
             const Color colors[4] = {sr->color, sr->color, sr->color, sr->color};
             pushQuad(quads, c, colors);
             drawQuads(quads, texture);
@@ -711,10 +803,8 @@ void Renderer::DrawUi(Engine& engine) {
                 const bool visible = color.a > 0 && r.size.x != 0 && r.size.y != 0 &&
                                      std::max(r.min.x, r1.x) > 0 && std::min(r.min.x, r1.x) < screen.x &&
                                      std::max(r.min.y, r1.y) > 0 && std::min(r.min.y, r1.y) < screen.y;
-                if (visible) {
-                    const Vec2 drawn(std::abs(r.size.x), std::abs(r.size.y));
-                    quad(sprite ? Texture(sprite->image, drawn) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
-                }
+                if (visible)
+                    quad(sprite ? Texture(sprite->image, r.size) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
             }
             if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
                 const float scale = rt->CanvasScale();

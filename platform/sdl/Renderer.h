@@ -88,7 +88,10 @@ private:
     struct Picture {
         GLuint id = 0;
         long usedIn = 0;
-        Vec2 plainSize{0};  // held without mipmaps for this drawn size; 0: mipmapped
+        // The texture's size: the file's, halved `halvings` times when it
+        // is only ever drawn that small.
+        int width = 0, height = 0, halvings = 0;
+        bool mipmapped = false;
     };
     struct Instance {
         float model[16];
@@ -129,13 +132,28 @@ private:
     };
 
     Model MakeModel(const std::vector<MeshVertex>& vertices);
-    // `drawnSize` (pixels, 0 when unknown) lets a picture taken ahead skip
-    // its mipmaps.
+    // The picture's texture. `drawnSize` is its size on screen in pixels
+    // (zero when unknown, as in the 3D scene): a picture drawn smaller than
+    // its file is held at the exactly halved size it is drawn from, and
+    // without mipmap levels while it is never drawn smaller than that.
     GLuint Texture(const std::string& image, Vec2 drawnSize = Vec2(0));
-    // The picture taken ahead for `image` as a texture without mipmaps, or 0
-    // when there is none or it is not drawn at 1:1 or 1:2; its pixels stay
-    // in `picture` for the usual upload then.
-    GLuint PlainTextureAhead(const std::string& image, Vec2 drawnSize, RgbaImage& picture, bool& decoded);
+    // The size in pixels of a flat quad (corners in the world, along its
+    // width first) that faces the camera squarely; zero otherwise.
+    Vec2 FacingSizeOnScreen(const Vec3 corners[4]) const;
+    // Loads a picture for `drawn` (positive sides, zero when unknown), held
+    // at most `maxHalvings` times halved, with mipmap levels when it is drawn
+    // smaller than it is held or `mipmapped` asks for them; into the texture
+    // `into` when given.
+    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into = 0);
+    // Before the first picture a new scene loads: frees what no draw of
+    // this frame has asked for yet, so the old scene's pictures and the new
+    // ones are not held at once (one that a lasting object still shows
+    // comes back from its file).
+    void ReleaseBeforeLoading();
+    // The picture taken ahead for `image` as a texture without mipmap
+    // levels, or 0 when there is none or it is not drawn at its size or
+    // exactly half of it (it is then read from its file as usual).
+    GLuint PlainTextureAhead(const std::string& image, Vec2 drawn);
     // The texture array of the material's group and its layer in it; null
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
@@ -163,6 +181,7 @@ private:
     bool anySubmitted_ = false;
     long frame_ = 0;  // frames gathered
     long sceneLoads_ = -1;
+    bool sceneStarting_ = false;  // this frame is the first of a new scene
     std::map<const Text*, TextLayout> textLayouts_;
     long textLayoutsBuilt_ = 0;
     long textLayoutsScene_ = -1;  // the scene load the layouts belong to

@@ -1,16 +1,22 @@
 // The real renderer under the offscreen video driver: a board scene draws
-// its cubes, and every face of a style looks different from every other.
+// its cubes, every face of a style looks different from every other, and
+// pictures show the same whatever size they are held at.
 
+#include <epoxy/gl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <memory>
 
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "platform/sdl/ImageFile.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/platform/PictureLevels.h"
 #include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
@@ -216,6 +222,79 @@ TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
                 EXPECT_GT(BlockDifference(frame, a->second, frame, b->second, 9, 12), 3.0)
                     << "faces " << a->first << " and " << b->first;
     }
+}
+
+// Pictures are decoded into the mipmap levels they are drawn from; those
+// levels must be the GL's own, texel for texel, or the screen would change
+// wherever a picture is drawn smaller than its file.
+TEST_F(RenderTest, PictureLevelsAreTheGlsOwnMipmapLevels) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("twinpath_levels_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string error;
+    // Even sides (2 x 2 averages), odd ones (the GL's filtered samples),
+    // a side that reaches 1 long before the other, and the game's sizes.
+    const int sizes[][2] = {{64, 32}, {37, 23}, {1, 7}, {220, 270}, {1160, 280}, {1080, 1920}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<std::uint8_t> pixels;
+        const std::string path = NoisePicture(folder, w, h, pixels);
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        const int last = MipmapLevels(w, h);
+        const auto all = PictureLevels(path, w, h, 0, last, 7, error);
+        ASSERT_EQ(all.size(), static_cast<std::size_t>(last + 1)) << error;
+        EXPECT_EQ(all[0], pixels);
+        for (int level = 1; level <= last; ++level) {
+            std::vector<std::uint8_t> gl(static_cast<std::size_t>(std::max(1, w >> level)) * std::max(1, h >> level) * 4);
+            glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, gl.data());
+            EXPECT_EQ(all[level], gl) << "level " << level;
+        }
+        // Starting lower down gives the same levels, in bands of any height.
+        if (last >= 2) {
+            const auto lower = PictureLevels(path, w, h, 2, last, 64, error);
+            ASSERT_EQ(lower.size(), static_cast<std::size_t>(last - 1)) << error;
+            for (int level = 2; level <= last; ++level) EXPECT_EQ(lower[level - 2], all[level]) << "level " << level;
+        }
+        glDeleteTextures(1, &texture);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+// A picture first drawn small is held small; drawn larger later, it must
+// show exactly as it does when drawn that large from the start.
+TEST_F(RenderTest, APictureDrawnLargerLaterLooksAsIfDrawnLargeFromTheStart) {
+    std::string error;
+    auto draw = [&](const std::vector<Vec2>& sizes) {
+        MemoryStore pictureStore;
+        Engine pictureEngine(log, pictureStore, 3);
+        Engine& engine = pictureEngine;
+        auto backend = OpenOffscreenWindow(log, error);
+        if (!backend) return std::vector<std::uint8_t>{};
+        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        GameObject* canvas = engine.CreateObject("Canvas");
+        canvas->AddComponent<Canvas>();
+        canvas->AddComponent<RectTransform>();
+        GameObject* picture = engine.CreateObject("Picture", canvas);
+        auto* rt = picture->AddComponent<RectTransform>();
+        picture->AddComponent<Image>()->sprite = engine.resources.Load<Sprite>(ResourcePath::Splash);
+        for (Vec2 size : sizes) {
+            rt->size = size;
+            backend->DrawOnce(engine);
+        }
+        return backend->Capture();
+    };
+    const std::vector<std::uint8_t> direct = draw({Vec2(1080, 1920)});
+    if (direct.empty()) GTEST_SKIP() << "no OpenGL 3.3 context here: " << error;
+    EXPECT_EQ(draw({Vec2(270, 480), Vec2(1080, 1920)}), direct);
+    // And smaller again afterwards, past where it was held without levels.
+    EXPECT_EQ(draw({Vec2(1080, 1920), Vec2(300, 500)}), draw({Vec2(300, 500)}));
 }
 
 }  // namespace
