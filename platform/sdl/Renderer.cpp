@@ -138,6 +138,7 @@ Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::m
 Renderer::~Renderer() {
     for (auto& [name, m] : models_) {
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.indices);
         glDeleteBuffers(1, &m.instances);
         glDeleteVertexArrays(1, &m.vao);
     }
@@ -214,13 +215,22 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
+Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& triangles) {
+    // Drawn by index, the corners its triangles share are shaded once per
+    // instance instead of up to six times: the same triangles, far fewer
+    // vertices for a software rasterizer to transform.
+    const IndexedMesh mesh = ShareCorners(triangles);
+    const std::vector<MeshVertex>& vertices = mesh.vertices;
     Model m;
-    m.count = static_cast<GLsizei>(vertices.size());
+    m.count = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.indices);
     glGenBuffers(1, &m.instances);
     glBindVertexArray(m.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
@@ -597,6 +607,12 @@ void Renderer::DrawCommands(const DrawList& list) {
         else
             glDisable(GL_DEPTH_TEST);
         glDepthMask(c.depthWrite ? GL_TRUE : GL_FALSE);
+        // What writes depth is opaque (alpha 1): blending it would give the
+        // same pixels after reading every one back.
+        if (c.depthWrite)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (c.model) {
             glUseProgram(meshPrograms_[c.mode]);
             glActiveTexture(GL_TEXTURE0);
@@ -608,7 +624,8 @@ void Renderer::DrawCommands(const DrawList& list) {
             glBindBuffer(GL_ARRAY_BUFFER, c.model->instances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(Instance)),
                          list.instances.data() + c.first, GL_STREAM_DRAW);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, c.model->count, static_cast<GLsizei>(c.count));
+            glDrawElementsInstanced(GL_TRIANGLES, c.model->count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(c.count));
         } else {
             const Mat4& projection = c.world ? list.worldViewProj : list.uiProjection;
             glUseProgram(quadProgram_);

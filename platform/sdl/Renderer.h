@@ -76,8 +76,8 @@ private:
         std::vector<UIVertex> vertices;
     };
     struct Model {
-        GLuint vao = 0, vbo = 0, instances = 0;
-        GLsizei count = 0;
+        GLuint vao = 0, vbo = 0, indices = 0, instances = 0;
+        GLsizei count = 0;  // indices
     };
     struct FaceArray {
         GLuint texture = 0;
@@ -126,7 +126,7 @@ private:
         GameObject* object;
     };
 
-    Model MakeModel(const std::vector<MeshVertex>& vertices);
+    Model MakeModel(const std::vector<MeshVertex>& triangles);
     GLuint Texture(const std::string& image);
     // The texture array of the material's group and its layer in it; null
     // (layer -1) for a material outside any group.
