@@ -1,7 +1,10 @@
 #include "platform/sdl/Meshes.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
+#include <map>
 
 namespace twinpath {
 
@@ -88,6 +91,24 @@ std::vector<MeshVertex> FlatQuad(float width, float height) {
         out.push_back(v);
     }
     return out;
+}
+
+IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles) {
+    IndexedMesh mesh;
+    // Keyed by the bytes: corners merge only when bit for bit the same.
+    using Key = std::array<unsigned char, sizeof(MeshVertex)>;
+    std::map<Key, std::uint32_t> seen;
+    for (const MeshVertex& v : triangles) {
+        Key key;
+        std::memcpy(key.data(), &v, sizeof v);
+        auto it = seen.find(key);
+        if (it == seen.end()) {
+            it = seen.emplace(key, static_cast<std::uint32_t>(mesh.vertices.size())).first;
+            mesh.vertices.push_back(v);
+        }
+        mesh.indices.push_back(it->second);
+    }
+    return mesh;
 }
 
 }  // namespace twinpath

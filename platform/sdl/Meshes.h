@@ -4,6 +4,7 @@
 // (face on local +z), the cell frame plate, the selection marker shell and
 // a unit quad.
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/Math.h"
@@ -23,5 +24,14 @@ struct MeshVertex {
 std::vector<MeshVertex> RoundedBox(Vec3 half, Vec3 radius, int rimSteps, int innerSteps);
 // A flat rectangle in the local xy plane, u growing with x, v against y.
 std::vector<MeshVertex> FlatQuad(float width, float height);
+
+// A triangle list as distinct vertices and the indices that draw the same
+// triangles in the same order: each shared corner is shaded once.
+struct IndexedMesh {
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+};
+// Corners merge only where every attribute is the same.
+IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles);
 
 }  // namespace twinpath

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 #include "engine/CubeModel.h"
@@ -48,42 +49,54 @@ void main() {
 }
 )";
 
-const char* kMeshFragment = R"(in vec3 vNormal;
+// One small program per mesh kind: a branch on a uniform would still cost
+// every fragment on a software rasterizer.
+const char* kCubeFragment = R"(in vec3 vNormal;
 in vec2 vUv;
 in float vPart;
 in vec4 vColor;
 in float vLayer;
 uniform sampler2DArray uFaces;
 uniform sampler2D uTex;
-uniform int uMode;
 uniform vec3 uLightDir;
 uniform vec4 uBody;
 out vec4 fragColor;
 void main() {
+    // Tile cube: ivory body, the face picture on the flat front.
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDir), 0.0);
-    if (uMode == 0) {
-        // Tile cube: ivory body, the face picture on the flat front.
-        vec3 body = uBody.rgb;
-        if (vPart < 0.5 && vLayer >= 0.0) {
-            vec4 face = texture(uFaces, vec3(vUv, vLayer));
-            body = mix(body, face.rgb, face.a);
-        } else if (vPart > 1.5) {
-            vec4 back = texture(uTex, vUv);
-            body = mix(body, back.rgb, back.a);
-        }
-        float light = 0.48 + 0.6 * diffuse;
-        vec3 h = normalize(-uLightDir + vec3(0.0, 0.0, -1.0));
-        float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart) * step(vPart, 1.5);
-        fragColor = vec4(body * light + vec3(shine), 1.0);
-    } else if (uMode == 1) {
-        // Marker shell: its picture on the front, a light tint elsewhere.
-        vec4 t = vPart < 0.5 ? texture(uTex, vUv) : vec4(1.0, 1.0, 1.0, 0.25);
-        fragColor = t * vColor;
-    } else {
-        fragColor = texture(uTex, vUv) * vColor;
+    vec3 body = uBody.rgb;
+    if (vPart < 0.5 && vLayer >= 0.0) {
+        vec4 face = texture(uFaces, vec3(vUv, vLayer));
+        body = mix(body, face.rgb, face.a);
+    } else if (vPart > 1.5) {
+        vec4 back = texture(uTex, vUv);
+        body = mix(body, back.rgb, back.a);
     }
+    float light = 0.48 + 0.6 * diffuse;
+    vec3 h = normalize(-uLightDir + vec3(0.0, 0.0, -1.0));
+    float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart) * step(vPart, 1.5);
+    fragColor = vec4(body * light + vec3(shine), 1.0);
 }
+)";
+
+const char* kMarkerFragment = R"(in vec2 vUv;
+in float vPart;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+    // Marker shell: its picture on the front, a light tint elsewhere.
+    vec4 t = vPart < 0.5 ? texture(uTex, vUv) : vec4(1.0, 1.0, 1.0, 0.25);
+    fragColor = t * vColor;
+}
+)";
+
+const char* kFlatFragment = R"(in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTex;
+out vec4 fragColor;
+void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 const char* kQuadVertex = R"(layout(location = 0) in vec3 aPos;
@@ -129,6 +142,7 @@ Renderer::Renderer(Log& log, std::string assetDir) : log_(log), assetDir_(std::m
 Renderer::~Renderer() {
     for (auto& [name, m] : models_) {
         glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.indices);
         glDeleteBuffers(1, &m.instances);
         glDeleteVertexArrays(1, &m.vao);
     }
@@ -137,26 +151,33 @@ Renderer::~Renderer() {
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
     if (white_) glDeleteTextures(1, &white_);
     if (clear_) glDeleteTextures(1, &clear_);
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
+    if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
-    if (meshProgram_) glDeleteProgram(meshProgram_);
+    for (GLuint program : meshPrograms_)
+        if (program) glDeleteProgram(program);
     if (quadProgram_) glDeleteProgram(quadProgram_);
 }
 
 bool Renderer::Init(std::string& error) {
-    meshProgram_ = BuildProgram(kMeshVertex, kMeshFragment, error);
-    if (!meshProgram_) return false;
+    const char* meshFragments[kMeshModes] = {kCubeFragment, kMarkerFragment, kFlatFragment};
+    const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
+    for (int mode = 0; mode < kMeshModes; ++mode) {
+        const GLuint program = BuildProgram(kMeshVertex, meshFragments[mode], error);
+        if (!program) return false;
+        meshPrograms_[mode] = program;
+        // Samplers and the light never change; the rest is set per draw.
+        // A uniform a program does not use has no location and is skipped.
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "uTex"), 0);
+        glUniform1i(glGetUniformLocation(program, "uFaces"), 1);
+        glUniform3f(glGetUniformLocation(program, "uLightDir"), light.x, light.y, light.z);
+        glUniform4f(glGetUniformLocation(program, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
+        meshViewProj_[mode] = glGetUniformLocation(program, "uViewProj");
+    }
     quadProgram_ = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
-    // Samplers and the light never change; the rest is set per draw.
-    glUseProgram(meshProgram_);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uTex"), 0);
-    glUniform1i(glGetUniformLocation(meshProgram_, "uFaces"), 1);
-    const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
-    glUniform3f(glGetUniformLocation(meshProgram_, "uLightDir"), light.x, light.y, light.z);
-    glUniform4f(glGetUniformLocation(meshProgram_, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
-    meshMode_ = glGetUniformLocation(meshProgram_, "uMode");
-    meshViewProj_ = glGetUniformLocation(meshProgram_, "uViewProj");
     glUseProgram(quadProgram_);
     glUniform1i(glGetUniformLocation(quadProgram_, "uTex"), 0);
     quadMvp_ = glGetUniformLocation(quadProgram_, "uMvp");
@@ -196,13 +217,22 @@ bool Renderer::Init(std::string& error) {
     return true;
 }
 
-Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& vertices) {
+Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& triangles) {
+    // Drawn by index, the corners its triangles share are shaded once per
+    // instance instead of up to six times: the same triangles, far fewer
+    // vertices for a software rasterizer to transform.
+    const IndexedMesh mesh = ShareCorners(triangles);
+    const std::vector<MeshVertex>& vertices = mesh.vertices;
     Model m;
-    m.count = static_cast<GLsizei>(vertices.size());
+    m.count = static_cast<GLsizei>(mesh.indices.size());
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
+    glGenBuffers(1, &m.indices);
     glGenBuffers(1, &m.instances);
     glBindVertexArray(m.vao);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
+                 mesh.indices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
                  GL_STATIC_DRAW);
@@ -516,7 +546,7 @@ void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture
 
 void Renderer::Draw(Engine& engine, int width, int height) {
     Prepare(engine, width, height);
-    Submit();
+    Submit(true);
 }
 
 bool Renderer::Prepare(Engine& engine, int width, int height) {
@@ -559,12 +589,142 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
         sceneLoads_ = engine.sceneLoads();
         ReleaseUnused();
     }
-    return !anySubmitted_ || !(list_ == submitted_);
+    const bool changed = !anySubmitted_ || !(list_ == submitted_);
+    changed_ = {};
+    wholeFrame_ = changed && !FindChangedRegion(changed_);
+    return changed;
 }
 
-void Renderer::Submit() {
-    glViewport(0, 0, list_.width, list_.height);
-    glClearColor(list_.clear.r, list_.clear.g, list_.clear.b, 1.0f);
+std::vector<DrawnCorner> Renderer::UiCorners(const DrawList& list) {
+    std::vector<DrawnCorner> corners;
+    for (const Command& c : list.commands) {
+        if (c.world || c.model) continue;
+        for (std::size_t k = c.first; k < c.first + c.count; ++k) {
+            const QuadVertex& q = list.quads[k];
+            corners.push_back({c.texture, q.x, q.y, q.z, q.u, q.v, q.r, q.g, q.b, q.a});
+        }
+    }
+    return corners;
+}
+
+bool Renderer::FindChangedRegion(ScreenRegion& region) {
+    if (!anySubmitted_ || copyFailed_) return false;
+    const DrawList& now = list_;
+    const DrawList& before = submitted_;
+    if (now.width != before.width || now.height != before.height || !(now.clear == before.clear) ||
+        now.hasWorld != before.hasWorld || now.worldViewProj != before.worldViewProj ||
+        now.uiProjection != before.uiProjection || now.instances != before.instances)
+        return false;
+    // The 3D layer comes first in a list; it has to be the same draw for draw.
+    auto worldEnd = [](const DrawList& list) {
+        std::size_t n = 0;
+        while (n < list.commands.size() && (list.commands[n].world || list.commands[n].model)) ++n;
+        return n;
+    };
+    const std::size_t worldCommands = worldEnd(now);
+    if (worldCommands != worldEnd(before)) return false;
+    std::size_t worldQuads = 0;
+    for (std::size_t i = 0; i < worldCommands; ++i) {
+        if (!(now.commands[i] == before.commands[i])) return false;
+        if (!now.commands[i].model) worldQuads = now.commands[i].first + now.commands[i].count;
+    }
+    if (!std::equal(now.quads.begin(), now.quads.begin() + static_cast<std::ptrdiff_t>(worldQuads),
+                    before.quads.begin(), before.quads.begin() + static_cast<std::ptrdiff_t>(worldQuads)))
+        return false;
+    region = ChangedRegion(submittedCorners_, UiCorners(now), now.width, now.height);
+    // Past half the screen the copy to the window costs more than it saves.
+    return region.area() * 2 <= static_cast<long>(now.width) * now.height;
+}
+
+bool Renderer::FrameCopyReady(int width, int height) {
+    if (copyFailed_) return false;
+    if (copyFramebuffer_ && copyWidth_ == width && copyHeight_ == height) return true;
+    // The copy holds the window's own pixels, copied out of it: drawn into
+    // a framebuffer of its own, a frame may come out a pixel different along
+    // some edges. Its colour bits match the window's so copies are exact.
+    GLint red = 0, green = 0, blue = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    const GLenum back = epoxy_is_desktop_gl() ? GL_BACK_LEFT : GL_BACK;  // OpenGL ES names it plainly
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_RED_SIZE, &red);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_GREEN_SIZE, &green);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, back, GL_FRAMEBUFFER_ATTACHMENT_BLUE_SIZE, &blue);
+    const GLenum format = red == 8 && green == 8 && blue == 8 ? GL_RGBA8
+                          : red == 5 && green == 6 && blue == 5 ? GL_RGB565
+                                                               : GL_NONE;
+    GLenum status = GL_NONE;
+    if (format != GL_NONE) {
+        if (!copyFramebuffer_) {
+            glGenFramebuffers(1, &copyFramebuffer_);
+            glGenRenderbuffers(1, &copyColor_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, copyColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, copyFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, copyColor_);
+        status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    if (status != GL_FRAMEBUFFER_COMPLETE) {
+        char line[160];
+        std::snprintf(line, sizeof line,
+                      "No offscreen copy of the frame (window colour bits %d/%d/%d, status 0x%x): every frame is "
+                      "drawn whole",
+                      red, green, blue, status);
+        log_.Write(line);
+        copyFailed_ = true;
+        return false;
+    }
+    copyWidth_ = width;
+    copyHeight_ = height;
+    copyCurrent_ = false;
+    return true;
+}
+
+void Renderer::CopyFrame(bool toWindow, const ScreenRegion& region) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? copyFramebuffer_ : 0);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : copyFramebuffer_);
+    const int x1 = region.x + region.width, y1 = region.y + region.height;
+    glBlitFramebuffer(region.x, region.y, x1, y1, region.x, region.y, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+void Renderer::Submit(bool redrawAll) {
+    if (redrawAll || wholeFrame_ || !FrameCopyReady(list_.width, list_.height)) {
+        // A frame that changes much is drawn whole; the copy no longer
+        // holds what is shown.
+        DrawCommands(list_);
+        copyCurrent_ = false;
+    } else {
+        const ScreenRegion screen{0, 0, list_.width, list_.height};
+        if (!copyCurrent_) {
+            DrawCommands(list_);
+            CopyFrame(false, screen);
+        } else {
+            // The window's buffer after a swap holds nothing certain: the
+            // last frame comes back from the copy, then the changed pixels
+            // are drawn over it and kept.
+            CopyFrame(true, screen);
+            if (!changed_.empty()) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(changed_.x, changed_.y, changed_.width, changed_.height);
+                DrawCommands(list_);
+                glDisable(GL_SCISSOR_TEST);
+                CopyFrame(false, changed_);
+                ++partialRedraws_;
+                lastRedrawRegion_ = changed_;
+            }
+        }
+        copyCurrent_ = true;
+    }
+    submittedCorners_ = UiCorners(list_);
+    std::swap(list_, submitted_);
+    anySubmitted_ = true;
+}
+
+void Renderer::DrawCommands(const DrawList& list) {
+    glViewport(0, 0, list.width, list.height);
+    glClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
     if (epoxy_is_desktop_gl())
         glClearDepth(1.0);
     else
@@ -575,17 +735,24 @@ void Renderer::Submit() {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
     glDepthFunc(GL_LEQUAL);
-    glUseProgram(meshProgram_);
-    glUniformMatrix4fv(meshViewProj_, 1, GL_FALSE, &list_.worldViewProj[0][0]);
-    for (const Command& c : list_.commands) {
+    for (int mode = 0; mode < kMeshModes; ++mode) {
+        glUseProgram(meshPrograms_[mode]);
+        glUniformMatrix4fv(meshViewProj_[mode], 1, GL_FALSE, &list.worldViewProj[0][0]);
+    }
+    for (const Command& c : list.commands) {
         if (c.world)
             glEnable(GL_DEPTH_TEST);
         else
             glDisable(GL_DEPTH_TEST);
         glDepthMask(c.depthWrite ? GL_TRUE : GL_FALSE);
+        // What writes depth is opaque (alpha 1): blending it would give the
+        // same pixels after reading every one back.
+        if (c.depthWrite)
+            glDisable(GL_BLEND);
+        else
+            glEnable(GL_BLEND);
         if (c.model) {
-            glUseProgram(meshProgram_);
-            glUniform1i(meshMode_, c.mode);
+            glUseProgram(meshPrograms_[c.mode]);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, c.texture);
             glActiveTexture(GL_TEXTURE1);
@@ -594,10 +761,11 @@ void Renderer::Submit() {
             glBindVertexArray(c.model->vao);
             glBindBuffer(GL_ARRAY_BUFFER, c.model->instances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(Instance)),
-                         list_.instances.data() + c.first, GL_STREAM_DRAW);
-            glDrawArraysInstanced(GL_TRIANGLES, 0, c.model->count, static_cast<GLsizei>(c.count));
+                         list.instances.data() + c.first, GL_STREAM_DRAW);
+            glDrawElementsInstanced(GL_TRIANGLES, c.model->count, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(c.count));
         } else {
-            const Mat4& projection = c.world ? list_.worldViewProj : list_.uiProjection;
+            const Mat4& projection = c.world ? list.worldViewProj : list.uiProjection;
             glUseProgram(quadProgram_);
             glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &projection[0][0]);
             glActiveTexture(GL_TEXTURE0);
@@ -605,15 +773,13 @@ void Renderer::Submit() {
             glBindVertexArray(quadVao_);
             glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(QuadVertex)),
-                         list_.quads.data() + c.first, GL_STREAM_DRAW);
+                         list.quads.data() + c.first, GL_STREAM_DRAW);
             glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(c.count));
         }
         glBindVertexArray(0);
     }
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
-    std::swap(list_, submitted_);
-    anySubmitted_ = true;
 }
 
 void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward) {

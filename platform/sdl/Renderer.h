@@ -7,7 +7,9 @@
 //
 // A frame is first gathered into a draw list (no drawing), then submitted.
 // A list equal to the one last submitted would put the same picture on
-// screen, so the frame loop can skip drawing and swapping it.
+// screen, so the frame loop can skip drawing and swapping it. A list that
+// differs from it only in a few UI pixels (a ticking clock) puts the last
+// frame back from an offscreen copy and redraws just those pixels.
 
 #include <epoxy/gl.h>
 
@@ -21,6 +23,7 @@
 #include "engine/TextMesh.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/Meshes.h"
+#include "platform/sdl/RedrawRegion.h"
 
 namespace twinpath {
 
@@ -43,14 +46,19 @@ public:
     void Draw(Engine& engine, int width, int height);
     // Gathers the frame; true when it differs from the last submitted one.
     bool Prepare(Engine& engine, int width, int height);
-    // Draws the gathered frame.
-    void Submit();
+    // Draws the gathered frame: only what changed when that is a small part
+    // of the screen, unless `redrawAll`.
+    void Submit(bool redrawAll = false);
     // The picture `image` comes from `ahead` (decoded while the window
     // opened) the first time it is drawn. Drawn at its own size or at exactly
     // half of it, it goes up at that size without mipmaps.
     void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
 
     int drawCalls() const { return drawCalls_; }
+    // Frames drawn in part over the copy of the frame before, and the
+    // pixels the last of them drew.
+    long partialRedraws() const { return partialRedraws_; }
+    const ScreenRegion& lastRedrawRegion() const { return lastRedrawRegion_; }
     // Image keys of the pictures held in textures (face arrays by group).
     std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
@@ -77,8 +85,8 @@ private:
         std::vector<UIVertex> vertices;
     };
     struct Model {
-        GLuint vao = 0, vbo = 0, instances = 0;
-        GLsizei count = 0;
+        GLuint vao = 0, vbo = 0, indices = 0, instances = 0;
+        GLsizei count = 0;  // indices
     };
     struct FaceArray {
         GLuint texture = 0;
@@ -131,7 +139,7 @@ private:
         GameObject* object;
     };
 
-    Model MakeModel(const std::vector<MeshVertex>& vertices);
+    Model MakeModel(const std::vector<MeshVertex>& triangles);
     // The picture's texture. `drawnSize` is its size on screen in pixels
     // (zero when unknown, as in the 3D scene): a picture drawn smaller than
     // its file is held at the exactly halved size it is drawn from, and
@@ -163,11 +171,26 @@ private:
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
     void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
     void DrawUi(Engine& engine);
+    // What the new list changes on screen; false when it has to be drawn
+    // whole (its 3D layer, size or textures changed).
+    bool FindChangedRegion(ScreenRegion& region);
+    // The UI triangles of a list, in drawing order.
+    static std::vector<DrawnCorner> UiCorners(const DrawList& list);
+    // The offscreen copy of the window at this size; false where the GL
+    // cannot make one (every frame is then drawn whole).
+    bool FrameCopyReady(int width, int height);
+    void DrawCommands(const DrawList& list);
+    // Copies a region of the frame between the window and its copy.
+    void CopyFrame(bool toWindow, const ScreenRegion& region);
 
     Log& log_;
     std::string assetDir_;
-    GLuint meshProgram_ = 0, quadProgram_ = 0;
-    GLint meshMode_ = -1, meshViewProj_ = -1, quadMvp_ = -1;
+    // Mesh programs by draw mode: 0 tile cube, 1 marker shell, 2 flat picture.
+    static constexpr int kMeshModes = 3;
+    GLuint meshPrograms_[kMeshModes] = {0, 0, 0};
+    GLuint quadProgram_ = 0;
+    GLint meshViewProj_[kMeshModes] = {-1, -1, -1};
+    GLint quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::map<std::string, Model> models_;
     std::map<std::string, Picture> textures_;
@@ -185,6 +208,16 @@ private:
     std::map<const Text*, TextLayout> textLayouts_;
     long textLayoutsBuilt_ = 0;
     long textLayoutsScene_ = -1;  // the scene load the layouts belong to
+    // The offscreen copy of the last frame shown, in the window's pixels.
+    GLuint copyFramebuffer_ = 0, copyColor_ = 0;
+    int copyWidth_ = 0, copyHeight_ = 0;
+    bool copyFailed_ = false;
+    bool copyCurrent_ = false;  // holds what the window shows
+    std::vector<DrawnCorner> submittedCorners_;
+    bool wholeFrame_ = true;  // what Prepare found for the gathered list
+    ScreenRegion changed_;
+    long partialRedraws_ = 0;
+    ScreenRegion lastRedrawRegion_;
 };
 
 }  // namespace twinpath

@@ -212,6 +212,8 @@ std::vector<std::string> SdlBackend::loadedPictures() const {
     return renderer_ ? renderer_->loadedPictures() : std::vector<std::string>{};
 }
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
+long SdlBackend::partialRedraws() const { return renderer_ ? renderer_->partialRedraws() : 0; }
+ScreenRegion SdlBackend::lastRedrawRegion() const { return renderer_ ? renderer_->lastRedrawRegion() : ScreenRegion{}; }
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;

@@ -11,6 +11,7 @@
 
 #include "engine/Backend.h"
 #include "platform/sdl/FrameFences.h"
+#include "platform/sdl/RedrawRegion.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -103,11 +104,17 @@ public:
     int drawCalls() const;
     long textLayoutsBuilt() const;
     int boardDrawCalls() const;
+    // Frames drawn in part over the copy of the frame before (a still
+    // board whose clock ticks), and the pixels the last of them drew.
+    long partialRedraws() const;
+    ScreenRegion lastRedrawRegion() const;
     std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).
     void DrawOnce(Engine& engine);
     // The pixels of the last drawn frame, RGBA, top row first.
     const std::vector<std::uint8_t>& Capture();
+    // The pixels Run kept of its last frame, as they went to the window.
+    const std::vector<std::uint8_t>& lastFrame() const { return lastFrame_; }
     // Frames the loop drew and swapped since the window opened.
     long framesPresented() const { return framesPresented_; }
     // Frames gathered into a draw list (each may upload pictures).

@@ -110,6 +110,27 @@ TEST_F(FrameLoopTest, TheFirstFramePresentedIsLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+TEST_F(FrameLoopTest, AClockTickRedrawsOnlyTheClockAndLeavesTheWholePicture) {
+    SelectionState::SelChallenge = 0;
+    SelectionState::SelLevel = 2;
+    engine.LoadSceneNow(SceneName::MainGame);
+    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+    // Four seconds of a still board: the clock changes its text about once
+    // a second, each time over the copy of the frame before.
+    backend->Run(engine, feeder, 4 * 60, nullptr);
+    EXPECT_GE(backend->partialRedraws(), 2);
+    const ScreenRegion region = backend->lastRedrawRegion();
+    EXPECT_FALSE(region.empty());
+    EXPECT_LT(region.area() * 10, 540L * 960) << region.x << "," << region.y << " " << region.width << "x"
+                                               << region.height;
+    // The window then shows exactly what a whole frame draws.
+    const std::vector<std::uint8_t> shown = backend->lastFrame();
+    backend->DrawOnce(engine);
+    const std::vector<std::uint8_t>& whole = backend->Capture();
+    ASSERT_EQ(shown.size(), whole.size());
+    EXPECT_TRUE(shown == whole) << "the pieced-together frame differs from the whole one";
+}
+
 TEST_F(FrameLoopTest, AScenesPicturesGoWithItAndHiddenOnesAreNeverLoaded) {
     auto loaded = [&](const std::string& prefix) {
         int n = 0;
