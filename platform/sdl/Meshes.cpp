@@ -32,6 +32,12 @@ std::vector<MeshVertex> RoundedBox(Vec3 half, Vec3 radius, int rimSteps, int inn
         int a, b;
     };
     const Side sides[6] = {{2, 1, 0, 1}, {2, -1, 0, 1}, {0, 1, 1, 2}, {0, -1, 1, 2}, {1, 1, 0, 2}, {1, -1, 0, 2}};
+    // Whether a quad run along a then b turns counter-clockwise seen from
+    // outside the side (right-handed): (a x b) points along the side's normal.
+    auto outwardTurn = [](const Side& s) {
+        const bool cyclic = (s.a + 1) % 3 == s.b;  // x,y -> z; y,z -> x; z,x -> y
+        return cyclic == (s.sign > 0);
+    };
     for (const Side& s : sides) {
         const std::vector<float> ta = AxisSteps(half[s.a], radius[s.a], rimSteps, innerSteps);
         const std::vector<float> tb = AxisSteps(half[s.b], radius[s.b], rimSteps, innerSteps);
@@ -68,8 +74,11 @@ std::vector<MeshVertex> RoundedBox(Vec3 half, Vec3 radius, int rimSteps, int inn
                     v.uv[0] = std::clamp(0.5f - v.position[0] / (2 * fw), 0.0f, 1.0f);
                     v.uv[1] = std::clamp(0.5f - v.position[1] / (2 * fh), 0.0f, 1.0f);
                 }
+                // Every triangle turns the same way seen from outside, so
+                // the far side of an opaque box can be culled.
                 const int order[6] = {0, 1, 2, 2, 3, 0};
-                for (int k : order) out.push_back(q[k]);
+                const int reversed[6] = {0, 3, 2, 2, 1, 0};
+                for (int k : outwardTurn(s) ? order : reversed) out.push_back(q[k]);
             }
     }
     return out;

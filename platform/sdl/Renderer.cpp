@@ -734,6 +734,8 @@ void Renderer::DrawCommands(const DrawList& list) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     for (int mode = 0; mode < kMeshModes; ++mode) {
         glUseProgram(meshPrograms_[mode]);
@@ -751,6 +753,13 @@ void Renderer::DrawCommands(const DrawList& list) {
             glDisable(GL_BLEND);
         else
             glEnable(GL_BLEND);
+        // An opaque cube hides its own far side: those triangles need not
+        // be binned or shaded (a software GL keeps memory for every binned
+        // triangle, too).
+        if (c.model && c.mode == 0 && c.depthWrite)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
         if (c.model) {
             glUseProgram(meshPrograms_[c.mode]);
             glActiveTexture(GL_TEXTURE0);
@@ -778,6 +787,7 @@ void Renderer::DrawCommands(const DrawList& list) {
         }
         glBindVertexArray(0);
     }
+    glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
 }

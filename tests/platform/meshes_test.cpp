@@ -39,6 +39,31 @@ TEST(Meshes, SharedCornersDrawTheSameTrianglesInTheSameOrder) {
     }
 }
 
+// Opaque cubes are drawn with their far side culled: every triangle of a
+// box must turn the same way seen from outside, or its near faces vanish.
+TEST(Meshes, EveryTriangleOfABoxTurnsTheSameWaySeenFromOutside) {
+    const std::vector<MeshVertex> boxes[] = {
+        RoundedBox(Vec3(0.135f, 0.185f, 0.2f), Vec3(0.022f, 0.022f, 0.09f), 2, 1),
+        RoundedBox(Vec3(0.5f, 0.5f, 0.5f), Vec3(0.1f, 0.2f, 0.3f), 3, 2),
+    };
+    for (const auto& box : boxes) {
+        ASSERT_EQ(box.size() % 3, 0u);
+        int checked = 0;
+        for (std::size_t t = 0; t < box.size(); t += 3) {
+            const auto at = [&](std::size_t k) {
+                const float* p = box[t + k].position;
+                return Vec3(p[0], p[1], p[2]);
+            };
+            const Vec3 turn = glm::cross(at(1) - at(0), at(2) - at(0));
+            if (glm::length(turn) < 1e-9f) continue;  // collapsed at a rounded corner
+            const Vec3 outward = (at(0) + at(1) + at(2)) / 3.0f;
+            EXPECT_GT(glm::dot(turn, outward), 0.0f) << "triangle " << t / 3;
+            ++checked;
+        }
+        EXPECT_GT(checked, static_cast<int>(box.size() / 3 / 2));
+    }
+}
+
 TEST(Meshes, CornersAtTheSamePlaceStayApartWhereTheirPartDiffers) {
     // The border of the face picture: one place, face on one side, rim on the other.
     MeshVertex face{{0.1f, 0.1f, 0.2f}, {0, 0, 1}, {0.5f, 0.5f}, 0.0f};
