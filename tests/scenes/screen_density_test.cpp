@@ -12,6 +12,7 @@
 #include "ads/AdOverlay.h"
 #include "ads/AdService.h"
 #include "engine/Engine.h"
+#include "menus/CanvasFit.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
@@ -22,8 +23,7 @@ namespace {
 
 using Rect = RectTransform::Rect;
 
-constexpr float MinButtonMm = 9.0f;
-constexpr float MinHudTextMm = 2.5f;
+constexpr float MinHudTextMm = MinTextMm;
 
 struct Phone {
     Vec2 screen;
@@ -148,8 +148,10 @@ TEST_P(ScreenDensityTest, MenuAndLevelPickerButtonsAreWideEnoughAndOnScreen) {
 TEST_P(ScreenDensityTest, PlayScreenButtonsAndHudTextsAreBigEnoughAndOnScreen) { CheckPlayScreens(); }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenDensityTest,
-                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{1080, 2400}, 400},
-                                           Phone{{1440, 3200}, 560}),
+                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{480, 854}, 240}, Phone{{720, 1280}, 320},
+                                           Phone{{750, 1334}, 326}, Phone{{1080, 1920}, 424},
+                                           Phone{{1080, 2340}, 432}, Phone{{1170, 2532}, 460},
+                                           Phone{{1080, 2400}, 400}, Phone{{1440, 3200}, 560}),
                          [](const ::testing::TestParamInfo<Phone>& info) { return Name(info.param); });
 
 }  // namespace
