@@ -61,10 +61,16 @@ void CanvasFit::GrowSmallButtons(float scale) {
         };
         visit(gameObject());
     }
-    const float floorPx = engine().screenDpi > 0 ? MmToPixels(MinButtonMm, engine().screenDpi) : 0;
+    // Only on a phone held upright, and by a quarter at most: the layout's
+    // margins leave room for no more.
+    const Vec2 screen = engine().screenSize;
+    const bool upright = screen.y > screen.x;
+    const float floorPx = upright && engine().screenDpi > 0 ? MmToPixels(MinButtonMm, engine().screenDpi) : 0;
+    constexpr float kMostGrowth = 1.25f;
     for (const DesignedButton& b : buttons_) {
         const float widthPx = b.size.x * scale;
-        b.rect->size = widthPx > 0 && widthPx < floorPx ? b.size * (floorPx / widthPx) : b.size;
+        const float grow = widthPx > 0 && widthPx < floorPx ? std::min(floorPx / widthPx, kMostGrowth) : 1.0f;
+        b.rect->size = b.size * grow;
     }
 }
 

@@ -32,7 +32,7 @@ public:
     Vec2 safeArea{960, 1800};
     // The part of the safe area the layout really fills; the density may
     // scale the canvas up until this fills the room above the band.
-    Vec2 contentArea{960, 1700};
+    Vec2 contentArea{960, 1740};
     float narrowestButton = 150;       // reference pixels
     GameObject* container = nullptr;   // stretched to the visible area above the band
     GameObject* background = nullptr;  // covers the whole window, aspect kept
