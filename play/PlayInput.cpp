@@ -104,25 +104,23 @@ PlayScript::CameraPlacement PlayScript::FitBetweenBars(const std::vector<Vec3>& 
         return h;
     };
     auto fits = [](const Heights& h) { return h.across && h.lo <= h.hi; };
-    float t = std::tan(glm::radians(fieldOfView) / 2);
-    Heights h = heightsFor(t);
+    Heights h = heightsFor(std::tan(glm::radians(fieldOfView) / 2));
+    float widened = fieldOfView;
     if (!fits(h)) {
         // Just wide enough: the room grows with the view, so halve the gap.
+        float narrow = std::tan(glm::radians(fieldOfView) / 2);
         float wide = std::tan(glm::radians(maxFieldOfView) / 2);
-        if (fits(heightsFor(wide))) {
-            float narrow = t;
+        if (fits(heightsFor(wide)))
             for (int i = 0; i < 40; ++i) {
                 const float mid = (narrow + wide) / 2;
                 (fits(heightsFor(mid)) ? wide : narrow) = mid;
             }
-        }
-        t = wide;
-        h = heightsFor(t);
+        h = heightsFor(wide);
+        // Too big for even the widest view: centred between the bars.
         if (h.lo > h.hi) h.lo = h.hi = (h.lo + h.hi) / 2;
+        widened = 2 * glm::degrees(std::atan(wide));
     }
-    const float y = std::clamp(camera.y, h.lo, h.hi);
-    const float fov = t == std::tan(glm::radians(fieldOfView) / 2) ? fieldOfView : 2 * glm::degrees(std::atan(t));
-    return {y, fov};
+    return {std::clamp(camera.y, h.lo, h.hi), widened};
 }
 
 void PlayScript::FitBoardBetweenBars() {
