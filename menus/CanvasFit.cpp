@@ -9,8 +9,6 @@ namespace twinpath {
 
 namespace {
 
-float MmToPixels(float mm, float dpi) { return mm / 25.4f * dpi; }
-
 // The smallest room / area over the axes the area names; 0 when it names none.
 float FitOf(Vec2 room, Vec2 area) {
     float fit = 0;
@@ -61,12 +59,12 @@ void CanvasFit::GrowSmallButtons(float scale) {
         };
         visit(gameObject());
     }
-    // Only on a phone held upright, and by a quarter at most: the layout's
+    // Only on a phone held upright, and by 30 % at most: the layout's
     // margins leave room for no more.
     const Vec2 screen = engine().screenSize;
     const bool upright = screen.y > screen.x;
     const float floorPx = upright && engine().screenDpi > 0 ? MmToPixels(MinButtonMm, engine().screenDpi) : 0;
-    constexpr float kMostGrowth = 1.25f;
+    constexpr float kMostGrowth = 1.3f;
     for (const DesignedButton& b : buttons_) {
         const float widthPx = b.size.x * scale;
         const float grow = widthPx > 0 && widthPx < floorPx ? std::min(floorPx / widthPx, kMostGrowth) : 1.0f;

@@ -13,6 +13,7 @@ class RectTransform;
 // What a finger and an eye need, whatever the screen's density.
 constexpr float MinButtonMm = 9.0f;
 constexpr float MinTextMm = 2.5f;
+inline float MmToPixels(float mm, float dpi) { return mm / 25.4f * dpi; }
 
 // The numbers of a canvas's design that decide its scale (reference units).
 struct CanvasDesign {

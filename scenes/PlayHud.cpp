@@ -1,6 +1,7 @@
 #include "scenes/PlayHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/Engine.h"
@@ -26,6 +27,9 @@ constexpr float kBottomBar = 130.0f;
 constexpr int kLowestLabel = kLabelSize - 4;
 // The bars' name plate and both side labels need this much across.
 constexpr float kBarMinWidth = 660.0f;
+// A side label's longest count, "156(30)", takes about this many units of
+// width per unit of type.
+constexpr float kSideLabelWidthPerUnit = 3.5f;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kShade{0, 0, 0, 0.55f};
@@ -120,9 +124,15 @@ void BuildMenuPanel(Engine& e) {
     ui.Picture("TopNameImage", canvas, top, {0, row1}, {380, 100});
     ui.Picture("TopDecImage", canvas, top, {0, row2}, {std::min(w - 60, 440.0f), 68});
     const float side = std::min((w - 380) / 2 - 20, 330.0f);
-    ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, kLabelSize);
+    // A bar made narrow by a dense small screen leaves the side labels less
+    // room: their type shrinks with it, never below what the eye needs.
+    const float scale = units.height > 0 ? e.screenSize.y / units.height : 0;
+    const float readable = scale > 0 ? MmToPixels(MinTextMm, e.screenDpi) / scale : 0;
+    const int sideLabel = std::min(kLabelSize, std::max(static_cast<int>(std::ceil(readable)),
+                                                        static_cast<int>(side / kSideLabelWidthPerUnit)));
+    ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, sideLabel);
     ui.Label("LevelText", canvas, top, {0, row1}, {360, 84}, kLabelSize);
-    ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, kLabelSize);
+    ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, sideLabel);
     ui.Label("TimeText", canvas, top, {0, row2}, {420, 70}, kLabelSize + 4);
     // The challenge time bar along the top edge of the bar.
     const Vec2 barSize{std::min(w - 120, 900.0f), 16};

@@ -156,7 +156,7 @@ TEST_P(ScreenDensityTest, MenuAndLevelPickerButtonsAreWideEnoughAndOnScreen) {
 TEST_P(ScreenDensityTest, PlayScreenButtonsAndHudTextsAreBigEnoughAndOnScreen) { CheckPlayScreens(); }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenDensityTest,
-                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{720, 1280}, 320},
+                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{480, 854}, 240}, Phone{{720, 1280}, 320},
                                            Phone{{750, 1334}, 326}, Phone{{1080, 1920}, 424},
                                            Phone{{1080, 2340}, 432}, Phone{{1170, 2532}, 460},
                                            Phone{{1080, 2400}, 400}, Phone{{1440, 3200}, 560}),
