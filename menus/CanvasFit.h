@@ -1,11 +1,28 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Math.h"
 
 namespace twinpath {
+
+class RectTransform;
+
+// What a finger and an eye need, whatever the screen's density.
+constexpr float MinButtonMm = 9.0f;
+constexpr float MinTextMm = 2.5f;
+inline float MmToPixels(float mm, float dpi) { return mm / 25.4f * dpi; }
+
+// The numbers of a canvas's design that decide its scale (reference units).
+struct CanvasDesign {
+    Vec2 fitArea{0};            // fitted into the room by the screen's size; 0 leaves an axis free
+    float narrowestButton = 0;  // 0: no buttons
+    float lowestText = 0;       // 0: no texts that must stay readable
+    Vec2 keepArea{0};           // must stay within the room when the density scales up; 0: axis free
+    bool shrinkToKeep = false;  // also scale down so that keepArea fits when the screen's size does not
+};
 
 // Keeps a menu layout whole and readable on any window: scales the canvas
 // so that the safe area (reference pixels) fits the screen above the bottom
@@ -14,6 +31,10 @@ namespace twinpath {
 class CanvasFit : public Behaviour {
 public:
     Vec2 safeArea{960, 1800};
+    // The part of the safe area the layout really fills; the density may
+    // scale the canvas up until this fills the room above the band.
+    Vec2 contentArea{960, 1740};
+    float narrowestButton = 150;       // reference pixels
     GameObject* container = nullptr;   // stretched to the visible area above the band
     GameObject* background = nullptr;  // covers the whole window, aspect kept
     Vec2 backgroundSize{1080, 1920};   // the background picture's own size
@@ -27,8 +48,26 @@ public:
     void Update() override { Apply(); }
     void Apply();
 
+    // Screen pixels per reference unit for a canvas in `room` (screen
+    // pixels): the scale the screen's size gives, raised where the density
+    // needs it so that the narrowest button is MinButtonMm wide and the
+    // lowest text MinTextMm high, but never past what keeps keepArea in the
+    // room. A dpi of 0 or less is taken as no density floor.
+    static float ScaleFor(Vec2 room, float screenDpi, const CanvasDesign& design);
+
 private:
     float BottomBandHeight(Vec2 screen) const;  // screen pixels
+    // Where the room's height keeps the scale below what the density needs
+    // (a short phone), a button still too narrow grows about its centre to
+    // the width a finger needs; the menus space their small buttons apart
+    // enough for that.
+    void GrowSmallButtons(float scale);
+
+    struct DesignedButton {
+        RectTransform* rect;
+        Vec2 size;  // as the scene built it
+    };
+    std::vector<DesignedButton> buttons_;  // the menus keep their buttons for the scene's life
 };
 
 }  // namespace twinpath

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <limits>
 
 #include "play/PlayScript.h"
 #include "board/LevelValues.h"
+#include "board/MakeCube.h"
 #include "resources/Catalogue.h"
 #include "state/CrossSceneState.h"
 
@@ -63,6 +65,95 @@ float PlayScript::LayoutFitFieldOfView(float rateWH, int selChallenge) {
     const float margin = 1.02f;
     const float tanHalf = halfWidth * margin / (depth * rateWH);
     return 2 * glm::degrees(std::atan(tanHalf));
+}
+
+PlayScript::ScreenBand PlayScript::BoardBand() const {
+    const Vec2 screen = engine().screenSize;
+    ScreenBand band{0, screen.y};
+    Scene& scene = engine().scene();
+    if (GameObject* top = scene.Find(HudPath::TopImage))
+        if (auto* rt = top->GetComponent<RectTransform>()) band.top = std::min(band.top, rt->ScreenRect().min.y);
+    if (GameObject* bottom = scene.Find(HudPath::BottomObjects))
+        if (auto* rt = bottom->GetComponent<RectTransform>()) {
+            const RectTransform::Rect r = rt->ScreenRect();
+            band.bottom = std::max(band.bottom, r.min.y + r.size.y);
+        }
+    return band;
+}
+
+PlayScript::CameraPlacement PlayScript::FitBetweenBars(const std::vector<Vec3>& points, Vec3 camera,
+                                                       float fieldOfView, float aspect, float bandBottom,
+                                                       float bandTop, float maxFieldOfView) {
+    const CameraPlacement unchanged{camera.y, fieldOfView};
+    if (points.empty() || aspect <= 0 || bandTop <= bandBottom) return unchanged;
+    // For a view of half-height tan t, the camera heights that keep every
+    // point inside, or none (lo > hi) if there are none.
+    struct Heights {
+        float lo, hi;
+        bool across;
+    };
+    auto heightsFor = [&](float t) {
+        Heights h{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::max(), true};
+        for (const Vec3& p : points) {
+            const float d = p.z - camera.z;
+            if (d <= 0) continue;
+            h.lo = std::max(h.lo, p.y - bandTop * d * t);
+            h.hi = std::min(h.hi, p.y - bandBottom * d * t);
+            if (std::fabs(p.x - camera.x) > aspect * d * t) h.across = false;
+        }
+        return h;
+    };
+    auto fits = [](const Heights& h) { return h.across && h.lo <= h.hi; };
+    Heights h = heightsFor(std::tan(glm::radians(fieldOfView) / 2));
+    float widened = fieldOfView;
+    if (!fits(h)) {
+        // Just wide enough: the room grows with the view, so halve the gap.
+        float narrow = std::tan(glm::radians(fieldOfView) / 2);
+        float wide = std::tan(glm::radians(maxFieldOfView) / 2);
+        if (fits(heightsFor(wide)))
+            for (int i = 0; i < 40; ++i) {
+                const float mid = (narrow + wide) / 2;
+                (fits(heightsFor(mid)) ? wide : narrow) = mid;
+            }
+        h = heightsFor(wide);
+        // Too big for even the widest view: centred between the bars.
+        if (h.lo > h.hi) h.lo = h.hi = (h.lo + h.hi) / 2;
+        widened = 2 * glm::degrees(std::atan(wide));
+    }
+    return {std::clamp(camera.y, h.lo, h.hi), widened};
+}
+
+void PlayScript::FitBoardBetweenBars() {
+    if (SelModern) return;
+    Camera* cam = engine().mainCamera();
+    GameObject* scripts = engine().scene().Find(ObjectPath::Scripts);
+    const MakeCube* board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+    const Vec2 screen = engine().screenSize;
+    if (!cam || !board || screen.x <= 0 || screen.y <= 0) return;
+    // Every corner of every tile's box where the tile lands.
+    std::vector<Vec3> corners;
+    for (const auto& column : board->Cells)
+        for (const cCells& cell : column) {
+            const GameObject* cube = cell.Cobj;
+            if (cell.Idx < 1 || !cube || cube->name().empty() || cube->name()[0] != 'M') continue;
+            const auto* box = cube->GetComponent<BoxCollider>();
+            if (!box) continue;
+            const Mat4 world = cube->WorldMatrix();
+            const Vec3 landing = cell.NewPos - cube->position();
+            for (int c = 0; c < 8; ++c) {
+                const Vec3 corner = box->center + box->size * 0.5f * Vec3(c & 1 ? 1 : -1, c & 2 ? 1 : -1, c & 4 ? 1 : -1);
+                corners.push_back(Vec3(world * Vec4(corner, 1)) + landing);
+            }
+        }
+    // A pixel's margin on each edge against rounding.
+    const ScreenBand band = BoardBand();
+    const float bottom = (band.bottom + 1) / screen.y * 2 - 1;
+    const float top = (band.top - 1) / screen.y * 2 - 1;
+    GameObject* o = cam->gameObject();
+    const CameraPlacement place =
+        FitBetweenBars(corners, o->position(), cam->fieldOfView, screen.x / screen.y, bottom, top, zoomOutMax);
+    if (place.y != o->position().y) o->SetPosition(Vec3(o->position().x, place.y, o->position().z));
+    cam->fieldOfView = place.fieldOfView;
 }
 
 Vec3 PlayScript::WorldPointUnderPointer(float depth) const {

@@ -35,6 +35,7 @@ void PlayScript::Start() {
     LevelName = LevelCaption(SelChallenge, SelChallDiff, SelLevel);
     InitBackGround();
     InitMenuPanel();
+    FitBoardBetweenBars();
     InitFinalPanel();
     InitGameOverPanel();
     ReadRecord(SelLevel);

@@ -12,6 +12,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Engine.h"
@@ -71,6 +72,21 @@ public:
     // relax layout frame; 0 in the difficulty mode.
     static float LayoutFitFieldOfView(float rateWH, int selChallenge);
     void SetupCamera();
+    // The screen rows the HUD bars leave to the board: from the bottom bar's
+    // upper edge to the top bar's lower edge, in screen pixels.
+    struct ScreenBand {
+        float bottom, top;
+    };
+    ScreenBand BoardBand() const;
+    // Where the camera (at `camera`, looking along +z with the view
+    // `fieldOfView`) must stand so that every point projects across the
+    // screen and between the band's edges (-1 to 1 up the screen): moved up
+    // or down first, the view widened (up to maxFieldOfView) only where that
+    // is not enough; unchanged where everything already fits.
+    static CameraPlacement FitBetweenBars(const std::vector<Vec3>& points, Vec3 camera, float fieldOfView,
+                                          float aspect, float bandBottom, float bandTop, float maxFieldOfView);
+    // Keeps every tile of a board without the modern option clear of the bars.
+    void FitBoardBetweenBars();
     void CheckTouch();
     void zoom(float increment);
     void MoveCam(const Vec3& red);

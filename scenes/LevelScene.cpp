@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "menus/CanvasFit.h"
 #include "menus/LevelScript.h"
 #include "scenes/MenuScenes.h"
 #include "scenes/SceneParts.h"
@@ -19,6 +20,11 @@ void BuildLevelScene(Engine& e) {
     auto* picker = script->AddComponent<LevelScript>();
 
     GameObject* panel = AddFittedCanvas(e, "GuiPanel", "CellsPanel", "Level/level_back");
+    if (auto* fit = panel->parent()->GetComponent<CanvasFit>()) {
+        // From the title's top to the paging buttons' lower edge.
+        fit->contentArea = Vec2(960, 1800);
+        fit->narrowestButton = 160;
+    }
 
     GameObject* canvas = UiNode(e, panel, "Canvas", Vec2(0), Vec2(1080, 1920));
     const bool challenge = SelectionState::SelChallenge == 1;

@@ -1,9 +1,11 @@
 #include "scenes/PlayHud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include "engine/Engine.h"
+#include "menus/CanvasFit.h"
 #include "play/PlayScript.h"
 #include "play/ProgressShowBar.h"
 #include "state/GameNames.h"
@@ -12,14 +14,22 @@ namespace twinpath {
 
 namespace {
 
-// The HUD follows the screen height: 1920 reference units are always the
-// full height, so a label of 58 units is 3 % of any screen, and the width
-// in units varies with the screen's shape.
+// The HUD follows the screen height: 1920 reference units are the full
+// height, so a label of 58 units is 3 % of the screen, and the width in
+// units varies with the screen's shape. A dense screen raises the scale
+// until the buttons are wide enough for a finger; the height in units is
+// then less.
 constexpr float kRefHeight = 1920.0f;
 constexpr int kLabelSize = 62;     // the HUD text, above 3 % of the height
 constexpr float kButton = 124.0f;  // bottom-bar buttons; 62 px at 540 x 960
 constexpr float kTopBar = 170.0f;
 constexpr float kBottomBar = 130.0f;
+constexpr int kLowestLabel = kLabelSize - 4;
+// The bars' name plate and both side labels need this much across.
+constexpr float kBarMinWidth = 660.0f;
+// A side label's longest count, "156(30)", takes about this many units of
+// width per unit of type.
+constexpr float kSideLabelWidthPerUnit = 3.5f;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kShade{0, 0, 0, 0.55f};
@@ -72,22 +82,40 @@ std::function<void()> Bind(Engine& e, void (PlayScript::*handler)()) {
     };
 }
 
-GameObject* CanvasRoot(Engine& e, const std::string& name, int sortingOrder, float& width) {
+// The canvas's size in reference units on this screen.
+struct CanvasUnits {
+    float width = 1080, height = kRefHeight;
+};
+
+GameObject* CanvasRoot(Engine& e, const std::string& name, int sortingOrder, const CanvasDesign& design,
+                       CanvasUnits& units) {
     GameObject* root = e.CreateObject(name);
     auto* canvas = root->AddComponent<Canvas>();
     canvas->referenceResolution = Vec2(1080, kRefHeight);
     canvas->matchWidthOrHeight = 1.0f;
     canvas->sortingOrder = sortingOrder;
     const Vec2 screen = e.screenSize;
-    width = screen.y > 0 ? screen.x * kRefHeight / screen.y : 1080.0f;
+    const float scale = CanvasFit::ScaleFor(screen, e.screenDpi, design);
+    if (scale <= 0) return root;
+    const float bySize = screen.y / kRefHeight;
+    units.width = screen.x / scale;
+    // Exactly the reference height where the density asks for nothing more.
+    units.height = scale == bySize ? kRefHeight : screen.y / scale;
+    canvas->referenceResolution = Vec2(units.width, units.height);
     return root;
 }
 
 void BuildMenuPanel(Engine& e) {
     UiBuilder ui(e);
-    float w = 0;
-    GameObject* root = CanvasRoot(e, ObjectPath::MenuPanel, 0, w);
-    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight});
+    CanvasDesign design;
+    design.fitArea = Vec2(0, kRefHeight);
+    design.narrowestButton = kButton;
+    design.lowestText = kLowestLabel;
+    design.keepArea = Vec2(kBarMinWidth, 0);
+    CanvasUnits units;
+    GameObject* root = CanvasRoot(e, ObjectPath::MenuPanel, 0, design, units);
+    const float w = units.width;
+    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, units.height});
     // The boards leave about 180 units above and 130 below them on a 16:9
     // screen (more on taller ones), so the bars keep to that.
     const Vec2 top{0.5f, 1.0f};
@@ -96,9 +124,15 @@ void BuildMenuPanel(Engine& e) {
     ui.Picture("TopNameImage", canvas, top, {0, row1}, {380, 100});
     ui.Picture("TopDecImage", canvas, top, {0, row2}, {std::min(w - 60, 440.0f), 68});
     const float side = std::min((w - 380) / 2 - 20, 330.0f);
-    ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, kLabelSize);
+    // A bar made narrow by a dense small screen leaves the side labels less
+    // room: their type shrinks with it, never below what the eye needs.
+    const float scale = units.height > 0 ? e.screenSize.y / units.height : 0;
+    const float readable = scale > 0 ? MmToPixels(MinTextMm, e.screenDpi) / scale : 0;
+    const int sideLabel = std::min(kLabelSize, std::max(static_cast<int>(std::ceil(readable)),
+                                                        static_cast<int>(side / kSideLabelWidthPerUnit)));
+    ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, sideLabel);
     ui.Label("LevelText", canvas, top, {0, row1}, {360, 84}, kLabelSize);
-    ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, kLabelSize);
+    ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, sideLabel);
     ui.Label("TimeText", canvas, top, {0, row2}, {420, 70}, kLabelSize + 4);
     // The challenge time bar along the top edge of the bar.
     const Vec2 barSize{std::min(w - 120, 900.0f), 16};
@@ -117,48 +151,56 @@ void BuildMenuPanel(Engine& e) {
     // The counts sit on the badge drawn in the buttons' top-right corner.
     const float badge = kButton * 0.26f;
     for (GameObject* b : {hint, shuffle}) {
-        GameObject* count = ui.Label("Text", b, {0.5f, 0.5f}, {badge, badge}, {60, 60}, kLabelSize - 4);
+        GameObject* count = ui.Label("Text", b, {0.5f, 0.5f}, {badge, badge}, {60, 60}, kLowestLabel);
         count->AddComponent<Image>()->color = kBadge;  // a dark chip keeps the light digits readable
     }
     // The board's message line (a damaged layout) between the buttons.
     const float room = w - 2 * (2 * kButton + 72);
     ui.Label("MessText", canvas, {0.5f, 0.0f}, {-(kButton + 24) / 2, kBottomBar / 2}, {std::max(room, 300.0f), 70},
-             kLabelSize - 4);
+             kLowestLabel);
 }
 
 // One end panel: a shade over the game, the panel, a title, the result and
 // its buttons (the controller puts the theme's pictures on them).
-GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name, float w) {
-    GameObject* panel = ui.Picture(name, canvas, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight}, kShade);
+GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name, const CanvasUnits& units) {
+    GameObject* panel = ui.Picture(name, canvas, {0.5f, 0.5f}, {0, 0}, {units.width, units.height}, kShade);
     ui.Picture("Frame", panel, {0.5f, 0.5f}, {0, -40}, {860, 1000});
     return panel;
 }
 
 void BuildFinalPanels(Engine& e) {
     UiBuilder ui(e);
-    float w = 0;
-    GameObject* root = CanvasRoot(e, ObjectPath::FinalPanel, 10, w);
-    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {w, kRefHeight});
+    // The panels' buttons are wide anyway; what matters is that the title
+    // and the frame stay on a narrow screen.
+    CanvasDesign design;
+    design.fitArea = Vec2(0, kRefHeight);
+    design.narrowestButton = 400;
+    design.lowestText = 120;
+    design.keepArea = Vec2(920, 1100);
+    design.shrinkToKeep = true;
+    CanvasUnits units;
+    GameObject* root = CanvasRoot(e, ObjectPath::FinalPanel, 10, design, units);
+    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {units.width, units.height});
     const Vec2 mid{0.5f, 0.5f};
     const Vec2 wide{400, 160};
     auto again = Bind(e, &PlayScript::OnButtonPlay);
     auto next = Bind(e, &PlayScript::OnButtonNext);
     auto exit = Bind(e, &PlayScript::OnButtonExit);
 
-    GameObject* final = EndPanel(ui, canvas, "FinalPanel", w);
+    GameObject* final = EndPanel(ui, canvas, "FinalPanel", units);
     ui.Picture("Title", final, mid, {0, 380}, {900, 320});
     ui.Label("FinalTimeText", final, mid, {0, 90}, {760, 170}, 130);
     ui.PushButton("PbAgain", final, mid, {-205, -250}, wide, again);
     ui.PushButton("PbExit", final, mid, {205, -250}, wide, exit);
 
-    GameObject* final9 = EndPanel(ui, canvas, "Final9Panel", w);
+    GameObject* final9 = EndPanel(ui, canvas, "Final9Panel", units);
     ui.Picture("Title", final9, mid, {0, 380}, {900, 320});
     ui.Label("FinalTimeText", final9, mid, {0, 110}, {760, 170}, 130);
     ui.PushButton("PbNext", final9, mid, {0, -130}, wide, next);
     ui.PushButton("PbAgain", final9, mid, {-205, -340}, wide, again);
     ui.PushButton("PbExit", final9, mid, {205, -340}, wide, exit);
 
-    GameObject* over = EndPanel(ui, canvas, "OverPanel", w);
+    GameObject* over = EndPanel(ui, canvas, "OverPanel", units);
     GameObject* title = ui.Label("Title", over, mid, {0, 200}, {760, 200}, 120);
     title->GetComponent<Text>()->text = "Time up";
     ui.PushButton("PbAgain", over, mid, {-205, -200}, wide, again);

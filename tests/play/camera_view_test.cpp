@@ -1,6 +1,8 @@
 // The camera fitted to the screen's shape: every tile of a board without the
 // modern option must be inside the view (a tile that cannot be seen cannot
-// be picked), and no HUD label may lie over the board.
+// be picked), between the HUD's top and bottom bars, and no HUD label may
+// lie over the board, on window shapes at the default density and on real
+// phones, whose density makes the bars taller.
 
 #include <algorithm>
 #include <limits>
@@ -45,8 +47,23 @@ protected:
 
 struct Shape {
     int w, h;
+    float dpi = Engine::DefaultScreenDpi;
 };
-const Shape kShapes[] = {{540, 960}, {720, 1280}, {1080, 1920}, {1080, 2400}, {1170, 2532}, {1536, 2048}, {1000, 560}};
+const Shape kShapes[] = {{540, 960},        {720, 1280},       {1080, 1920},      {1080, 2400},      {1170, 2532},
+                         {1536, 2048},      {1000, 560},       {480, 854, 240},   {720, 1280, 320},  {750, 1334, 326},
+                         {1080, 1920, 424}, {1080, 2340, 432}, {1170, 2532, 460}, {1080, 2400, 400}, {1440, 3200, 560},
+                         {1536, 2048, 424}};
+
+// From the bottom bar's upper edge to the top bar's lower edge.
+struct BarGap {
+    float bottom, top;
+};
+BarGap GapBetweenBars(Engine& engine) {
+    const RectTransform::Rect top = engine.scene().Find(HudPath::TopImage)->GetComponent<RectTransform>()->ScreenRect();
+    const RectTransform::Rect bottom =
+        engine.scene().Find(HudPath::BottomObjects)->GetComponent<RectTransform>()->ScreenRect();
+    return {bottom.min.y + bottom.size.y, top.min.y};
+}
 
 struct Sample {
     int mode, diff, level;
@@ -62,9 +79,10 @@ const char* const kHudLabels[] = {HudPath::LevelText, HudPath::TileText,   HudPa
 TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
     for (const Shape& s : kShapes)
         for (const Sample& m : kSamples) {
-            SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h << ", mode " << m.mode << " diff " << m.diff
+            SCOPED_TRACE(::testing::Message() << s.w << " x " << s.h << " at " << s.dpi << " dpi, mode " << m.mode << " diff " << m.diff
                                               << " level " << m.level);
             engine.screenSize = Vec2(s.w, s.h);
+            engine.screenDpi = s.dpi;
             LoadGame(m.mode, m.level, m.diff);
             Frame();
             // The board as it stands once the opening flight has landed.
@@ -77,6 +95,9 @@ TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
             EXPECT_GE(b.min.y, 0);
             EXPECT_LE(b.max.x, s.w);
             EXPECT_LE(b.max.y, s.h);
+            const BarGap gap = GapBetweenBars(engine);
+            EXPECT_GE(b.min.y, gap.bottom) << "under the bottom bar";
+            EXPECT_LE(b.max.y, gap.top) << "under the top bar";
             for (const char* path : kHudLabels) {
                 GameObject* o = engine.scene().Find(path);
                 ASSERT_NE(o, nullptr) << path;

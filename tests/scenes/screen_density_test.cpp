@@ -12,6 +12,7 @@
 #include "ads/AdOverlay.h"
 #include "ads/AdService.h"
 #include "engine/Engine.h"
+#include "menus/CanvasFit.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
@@ -22,8 +23,7 @@ namespace {
 
 using Rect = RectTransform::Rect;
 
-constexpr float MinButtonMm = 9.0f;
-constexpr float MinHudTextMm = 2.5f;
+constexpr float MinHudTextMm = MinTextMm;
 
 struct Phone {
     Vec2 screen;
@@ -81,8 +81,13 @@ protected:
     // Every button a finger may press (the full-screen press catchers behind
     // overlays take none on purpose), shown now or waiting hidden; returns
     // the narrowest width in mm.
-    float CheckButtons(const std::string& where) {
+    float CheckButtons(const std::string& where, bool clearOfBanner = false) {
         float narrowest = 1e9f;
+        // Grown for a finger, none of the menus' may slip under the banner
+        // (the play screen closes it).
+        const GameObject* shown = engine.scene().Find(ads::AdOverlay::BannerPath);
+        const bool bannerShown = clearOfBanner && shown && shown->activeInHierarchy();
+        const Rect banner = bannerShown ? shown->GetComponent<RectTransform>()->ScreenRect() : Rect{};
         engine.scene().ForEach([&](GameObject& o) {
             const auto* button = o.GetComponent<Button>();
             const auto* rt = o.GetComponent<RectTransform>();
@@ -91,6 +96,9 @@ protected:
             narrowest = std::min(narrowest, Mm(r.size.x));
             EXPECT_GE(Mm(r.size.x) + 1e-3f, MinButtonMm) << where << ": " << o.Path() << " is " << r.size.x << " px wide";
             EXPECT_TRUE(Inside(r, engine.screenSize)) << where << ": " << o.Path() << " leaves the screen";
+            if (bannerShown) {
+                EXPECT_GE(r.min.y + 0.5f, banner.min.y + banner.size.y) << where << ": " << o.Path() << " under the banner";
+            }
         });
         EXPECT_LT(narrowest, 1e9f) << where << " has no buttons";
         return narrowest;
@@ -134,12 +142,12 @@ protected:
 
 TEST_P(ScreenDensityTest, MenuAndLevelPickerButtonsAreWideEnoughAndOnScreen) {
     Open(SceneName::Menu);
-    const float menu = CheckButtons("menu");
+    const float menu = CheckButtons("menu", true);
     float picker = 1e9f;
     for (int mode : {1, 2}) {
         SelectionState::SelChallenge = mode;
         Open(SceneName::Level);
-        picker = std::min(picker, CheckButtons("level picker, mode " + std::to_string(mode)));
+        picker = std::min(picker, CheckButtons("level picker, mode " + std::to_string(mode), true));
     }
     RecordProperty("menu_narrowest_button_mm", std::to_string(menu));
     RecordProperty("level_picker_narrowest_button_mm", std::to_string(picker));
@@ -148,8 +156,10 @@ TEST_P(ScreenDensityTest, MenuAndLevelPickerButtonsAreWideEnoughAndOnScreen) {
 TEST_P(ScreenDensityTest, PlayScreenButtonsAndHudTextsAreBigEnoughAndOnScreen) { CheckPlayScreens(); }
 
 INSTANTIATE_TEST_SUITE_P(Phones, ScreenDensityTest,
-                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{1080, 2400}, 400},
-                                           Phone{{1440, 3200}, 560}),
+                         ::testing::Values(Phone{{540, 960}, 160}, Phone{{480, 854}, 240}, Phone{{720, 1280}, 320},
+                                           Phone{{750, 1334}, 326}, Phone{{1080, 1920}, 424},
+                                           Phone{{1080, 2340}, 432}, Phone{{1170, 2532}, 460},
+                                           Phone{{1080, 2400}, 400}, Phone{{1440, 3200}, 560}),
                          [](const ::testing::TestParamInfo<Phone>& info) { return Name(info.param); });
 
 }  // namespace
