@@ -607,10 +607,17 @@ std::vector<DrawnCorner> Renderer::UiCorners(const DrawList& list) {
     return corners;
 }
 
+bool Renderer::HasMeshes(const DrawList& list) {
+    return std::any_of(list.commands.begin(), list.commands.end(), [](const Command& c) { return c.model; });
+}
+
 bool Renderer::FindChangedRegion(ScreenRegion& region) {
     if (!anySubmitted_ || copyFailed_) return false;
     const DrawList& now = list_;
     const DrawList& before = submitted_;
+    // A screen of flat pictures only is cheap to draw whole: the copy of the
+    // frame (a whole screen of pixels) pays only under a board of cubes.
+    if (!HasMeshes(now)) return false;
     if (now.width != before.width || now.height != before.height || !(now.clear == before.clear) ||
         now.hasWorld != before.hasWorld || now.worldViewProj != before.worldViewProj ||
         now.uiProjection != before.uiProjection || now.instances != before.instances)
@@ -681,6 +688,14 @@ bool Renderer::FrameCopyReady(int width, int height) {
     return true;
 }
 
+void Renderer::ReleaseFrameCopy() {
+    if (copyFramebuffer_) glDeleteFramebuffers(1, &copyFramebuffer_);
+    if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
+    copyFramebuffer_ = copyColor_ = 0;
+    copyWidth_ = copyHeight_ = 0;
+    copyCurrent_ = false;
+}
+
 void Renderer::CopyFrame(bool toWindow, const ScreenRegion& region) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, toWindow ? copyFramebuffer_ : 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, toWindow ? 0 : copyFramebuffer_);
@@ -690,7 +705,10 @@ void Renderer::CopyFrame(bool toWindow, const ScreenRegion& region) {
 }
 
 void Renderer::Submit(bool redrawAll) {
-    if (redrawAll || wholeFrame_ || !FrameCopyReady(list_.width, list_.height)) {
+    // Without cubes a whole frame is cheap, and the copy is not kept.
+    const bool withCopy = HasMeshes(list_);
+    if (!withCopy) ReleaseFrameCopy();
+    if (redrawAll || wholeFrame_ || !withCopy || !FrameCopyReady(list_.width, list_.height)) {
         // A frame that changes much is drawn whole; the copy no longer
         // holds what is shown.
         DrawCommands(list_);

@@ -59,6 +59,8 @@ public:
     // pixels the last of them drew.
     long partialRedraws() const { return partialRedraws_; }
     const ScreenRegion& lastRedrawRegion() const { return lastRedrawRegion_; }
+    // Whether a copy of the frame (a whole screen of pixels) is held.
+    bool holdsFrameCopy() const { return copyFramebuffer_ != 0; }
     // Image keys of the pictures held in textures (face arrays by group).
     std::vector<std::string> loadedPictures() const;
     int boardDrawCalls() const { return boardDrawCalls_; }
@@ -182,6 +184,9 @@ private:
     void DrawCommands(const DrawList& list);
     // Copies a region of the frame between the window and its copy.
     void CopyFrame(bool toWindow, const ScreenRegion& region);
+    // Frees the copy of the frame (a screen without cubes needs none).
+    void ReleaseFrameCopy();
+    static bool HasMeshes(const DrawList& list);
 
     Log& log_;
     std::string assetDir_;

@@ -214,6 +214,7 @@ std::vector<std::string> SdlBackend::loadedPictures() const {
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 long SdlBackend::partialRedraws() const { return renderer_ ? renderer_->partialRedraws() : 0; }
 ScreenRegion SdlBackend::lastRedrawRegion() const { return renderer_ ? renderer_->lastRedrawRegion() : ScreenRegion{}; }
+bool SdlBackend::holdsFrameCopy() const { return renderer_ && renderer_->holdsFrameCopy(); }
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;

@@ -108,6 +108,7 @@ public:
     // board whose clock ticks), and the pixels the last of them drew.
     long partialRedraws() const;
     ScreenRegion lastRedrawRegion() const;
+    bool holdsFrameCopy() const;
     std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).
     void DrawOnce(Engine& engine);

@@ -131,6 +131,22 @@ TEST_F(FrameLoopTest, AClockTickRedrawsOnlyTheClockAndLeavesTheWholePicture) {
     EXPECT_TRUE(shown == whole) << "the pieced-together frame differs from the whole one";
 }
 
+// The copy of the frame that partial redraws start from costs a whole
+// screen of pixels (8 MB at 1080 x 1920): only a board of cubes, costly to
+// draw whole, keeps one.
+TEST_F(FrameLoopTest, OnlyABoardKeepsACopyOfTheFrame) {
+    SelectionState::SelChallenge = 0;
+    engine.LoadSceneNow(SceneName::MainGame);
+    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+    backend->Run(engine, feeder, 2 * 60, nullptr);
+    EXPECT_TRUE(backend->holdsFrameCopy());
+    for (const char* scene : {SceneName::Menu, SceneName::Level}) {
+        engine.LoadSceneNow(scene);
+        backend->Run(engine, feeder, 2 * 60, nullptr);
+        EXPECT_FALSE(backend->holdsFrameCopy()) << scene;
+    }
+}
+
 TEST_F(FrameLoopTest, AScenesPicturesGoWithItAndHiddenOnesAreNeverLoaded) {
     auto loaded = [&](const std::string& prefix) {
         int n = 0;
