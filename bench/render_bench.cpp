@@ -19,18 +19,19 @@ namespace {
 struct BenchWindow : BenchGame {
     SdlBackend backend{log};
     std::string error;
-    bool Open() {
+    // False, with the benchmark skipped and the reason given, where no
+    // context can be had.
+    bool Open(benchmark::State& state) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        return backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error);
+        if (backend.Open(WindowConfig{1080, 1920, false, "Twin Path", AssetDirectory()}, error)) return true;
+        state.SkipWithError(("no OpenGL context: " + error).c_str());
+        return false;
     }
 };
 
 void LargestBoardFrame(benchmark::State& state) {
     BenchWindow window;
-    if (!window.Open()) {
-        state.SkipWithError(("no OpenGL context: " + window.error).c_str());
-        return;
-    }
+    if (!window.Open(state)) return;
     Engine& engine = window.engine;
     SdlBackend& backend = window.backend;
     // The board keeps its cells when drawn on the portrait screen afterwards.
@@ -53,10 +54,7 @@ void LargestBoardFrame(benchmark::State& state) {
 // blended, through the same renderer and context.
 void OneQuadCeiling(benchmark::State& state) {
     BenchWindow window;
-    if (!window.Open()) {
-        state.SkipWithError(("no OpenGL context: " + window.error).c_str());
-        return;
-    }
+    if (!window.Open(state)) return;
     Engine& engine = window.engine;
     SdlBackend& backend = window.backend;
     GameObject* canvas = engine.CreateObject("Canvas");

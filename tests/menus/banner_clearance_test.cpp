@@ -14,6 +14,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/TestBanner.h"
 
 namespace twinpath {
 namespace {
@@ -50,16 +51,11 @@ protected:
         RegisterScenes(engine);
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         engine.screenSize = GetParam();
-        ads::AdServiceSettings settings;
-        settings.loadDelay = 0.05;
-        service = std::make_unique<ads::AdService>(engine, ads::AdConfig{}, settings);
-        banner = service->CreateBannerView("banner", ads::AdSize::AdaptiveFullWidth(ads::ScreenOrientation::Portrait),
-                                           ads::AdPosition::Bottom);
-        banner->LoadAd(ads::AdRequest{});
+        // The banner under the menus takes height from them: measured with it.
+        testBanner = std::make_unique<TestBanner>(engine);
     }
     void TearDown() override {
-        banner.reset();
-        service.reset();
+        testBanner.reset();
         ResetCrossSceneState();
     }
 
@@ -69,7 +65,7 @@ protected:
         engine.LoadSceneNow(c.scene);
         for (int i = 0; i < 120 && !BannerShown(); ++i) {
             engine.Frame(1.0f / 60.0f);
-            service->WaitIdle();
+            testBanner->service->WaitIdle();
         }
         engine.Frame(1.0f / 60.0f);  // the layout follows the banner's frame
     }
@@ -81,8 +77,7 @@ protected:
     Log log;
     MemoryStore store;
     Engine engine{log, store};
-    std::unique_ptr<ads::AdService> service;
-    std::shared_ptr<ads::BannerView> banner;
+    std::unique_ptr<TestBanner> testBanner;
 };
 
 TEST_P(BannerClearanceTest, NoControlLiesUnderTheBannerOrOffScreen) {

@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/TestBanner.h"
 
 namespace twinpath {
 namespace {
@@ -56,16 +57,10 @@ protected:
         engine.screenSize = GetParam().screen;
         engine.screenDpi = GetParam().dpi;
         // The banner under the menus takes height from them: measured with it.
-        ads::AdServiceSettings settings;
-        settings.loadDelay = 0.05;
-        service = std::make_unique<ads::AdService>(engine, ads::AdConfig{}, settings);
-        banner = service->CreateBannerView("banner", ads::AdSize::AdaptiveFullWidth(ads::ScreenOrientation::Portrait),
-                                           ads::AdPosition::Bottom);
-        banner->LoadAd(ads::AdRequest{});
+        testBanner = std::make_unique<TestBanner>(engine);
     }
     void TearDown() override {
-        banner.reset();
-        service.reset();
+        testBanner.reset();
         ResetCrossSceneState();
     }
 
@@ -73,7 +68,7 @@ protected:
         engine.LoadSceneNow(scene);
         for (int i = 0; i < 60; ++i) {
             engine.Frame(1.0f / 60.0f);
-            service->WaitIdle();
+            testBanner->service->WaitIdle();
         }
     }
     float Mm(float pixels) const { return pixels / engine.screenDpi * 25.4f; }
@@ -136,8 +131,7 @@ protected:
     Log log;
     MemoryStore store;
     Engine engine{log, store};
-    std::unique_ptr<ads::AdService> service;
-    std::shared_ptr<ads::BannerView> banner;
+    std::unique_ptr<TestBanner> testBanner;
 };
 
 TEST_P(ScreenDensityTest, MenuAndLevelPickerButtonsAreWideEnoughAndOnScreen) {
