@@ -193,7 +193,10 @@ int RunApp(const Options& o) {
         }
         // A screenshot shows the moment its frame count names, however fast
         // this machine draws.
-        if (!o.screenshot.empty()) sdl->SetFixedStep(1.0 / o.fps);
+        if (!o.screenshot.empty()) {
+            sdl->SetFixedStep(1.0 / o.fps);
+            sdl->KeepLastFrame(true);
+        }
         if (!o.dpi) engine.screenDpi = sdl->ScreenDpi();
         if (splashAhead) sdl->TakePictureAhead(ResourcePath::Splash, std::move(splashAhead));
         backend = std::move(sdl);

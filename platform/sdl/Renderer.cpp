@@ -506,7 +506,27 @@ void Renderer::ReleaseUnused() {
     }
     // A freed texture name may come back for another picture: a list that
     // matches the one on screen by names no longer shows the same thing.
-    if (released) anySubmitted_ = false;
+    if (released) {
+        anySubmitted_ = false;
+        LetGoOfFreedPictures();
+    }
+}
+
+void Renderer::LetGoOfFreedPictures() {
+    const QuadVertex nothing[3] = {};
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, 0, 0, 0);
+    glUseProgram(quadProgram_);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, nothing, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 void Renderer::DrawList::Clear() {
@@ -612,7 +632,7 @@ bool Renderer::HasMeshes(const DrawList& list) {
 }
 
 bool Renderer::FindChangedRegion(ScreenRegion& region) {
-    if (!anySubmitted_ || copyFailed_) return false;
+    if (!anySubmitted_ || (copyFailed_ && !windowKeepsPixels_)) return false;
     const DrawList& now = list_;
     const DrawList& before = submitted_;
     // A screen of flat pictures only is cheap to draw whole: the copy of the
@@ -684,7 +704,7 @@ bool Renderer::FrameCopyReady(int width, int height) {
     }
     copyWidth_ = width;
     copyHeight_ = height;
-    copyCurrent_ = false;
+    lastFrameKept_ = false;
     return true;
 }
 
@@ -693,7 +713,7 @@ void Renderer::ReleaseFrameCopy() {
     if (copyColor_) glDeleteRenderbuffers(1, &copyColor_);
     copyFramebuffer_ = copyColor_ = 0;
     copyWidth_ = copyHeight_ = 0;
-    copyCurrent_ = false;
+    if (!windowKeepsPixels_) lastFrameKept_ = false;
 }
 
 void Renderer::CopyFrame(bool toWindow, const ScreenRegion& region) {
@@ -705,35 +725,37 @@ void Renderer::CopyFrame(bool toWindow, const ScreenRegion& region) {
 }
 
 void Renderer::Submit(bool redrawAll) {
-    // Without cubes a whole frame is cheap, and the copy is not kept.
+    // Without cubes a whole frame is cheap, and the copy is not kept; nor is
+    // it where the window's own buffer keeps the last frame.
     const bool withCopy = HasMeshes(list_);
-    if (!withCopy) ReleaseFrameCopy();
-    if (redrawAll || wholeFrame_ || !withCopy || !FrameCopyReady(list_.width, list_.height)) {
+    if (!withCopy || windowKeepsPixels_) ReleaseFrameCopy();
+    const bool patchable = withCopy && (windowKeepsPixels_ || FrameCopyReady(list_.width, list_.height));
+    if (redrawAll || wholeFrame_ || !patchable) {
         // A frame that changes much is drawn whole; the copy no longer
-        // holds what is shown.
+        // holds what is shown (the window's own buffer does).
         DrawCommands(list_);
-        copyCurrent_ = false;
+        lastFrameKept_ = windowKeepsPixels_;
     } else {
         const ScreenRegion screen{0, 0, list_.width, list_.height};
-        if (!copyCurrent_) {
+        if (!lastFrameKept_) {
             DrawCommands(list_);
-            CopyFrame(false, screen);
+            if (!windowKeepsPixels_) CopyFrame(false, screen);
         } else {
-            // The window's buffer after a swap holds nothing certain: the
-            // last frame comes back from the copy, then the changed pixels
-            // are drawn over it and kept.
-            CopyFrame(true, screen);
+            // Unless the window keeps them, its buffer after a swap holds
+            // nothing certain: the last frame comes back from the copy, then
+            // the changed pixels are drawn over it and kept.
+            if (!windowKeepsPixels_) CopyFrame(true, screen);
             if (!changed_.empty()) {
                 glEnable(GL_SCISSOR_TEST);
                 glScissor(changed_.x, changed_.y, changed_.width, changed_.height);
                 DrawCommands(list_);
                 glDisable(GL_SCISSOR_TEST);
-                CopyFrame(false, changed_);
+                if (!windowKeepsPixels_) CopyFrame(false, changed_);
                 ++partialRedraws_;
                 lastRedrawRegion_ = changed_;
             }
         }
-        copyCurrent_ = true;
+        lastFrameKept_ = true;
     }
     submittedCorners_ = UiCorners(list_);
     std::swap(list_, submitted_);

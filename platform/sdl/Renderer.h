@@ -59,6 +59,12 @@ public:
     // pixels the last of them drew.
     long partialRedraws() const { return partialRedraws_; }
     const ScreenRegion& lastRedrawRegion() const { return lastRedrawRegion_; }
+    // The window's buffer keeps the last frame across a swap (so partial
+    // redraws need no copy of their own), or has lost it (back from the
+    // background, where the system may have taken the surface).
+    void SetWindowKeepsPixels(bool keeps) { windowKeepsPixels_ = keeps; lastFrameKept_ = false; }
+    void ForgetWindowPixels() { lastFrameKept_ = false; }
+    bool windowKeepsPixels() const { return windowKeepsPixels_; }
     // Whether a copy of the frame (a whole screen of pixels) is held.
     bool holdsFrameCopy() const { return copyFramebuffer_ != 0; }
     // Image keys of the pictures held in textures (face arrays by group).
@@ -187,6 +193,10 @@ private:
     // Frees the copy of the frame (a screen without cubes needs none).
     void ReleaseFrameCopy();
     static bool HasMeshes(const DrawList& list);
+    // A software GL keeps the pictures its last draw sampled until a later
+    // draw samples others: one draw of nothing lets freed ones go now,
+    // before the next scene's pictures are loaded beside them.
+    void LetGoOfFreedPictures();
 
     Log& log_;
     std::string assetDir_;
@@ -217,7 +227,10 @@ private:
     GLuint copyFramebuffer_ = 0, copyColor_ = 0;
     int copyWidth_ = 0, copyHeight_ = 0;
     bool copyFailed_ = false;
-    bool copyCurrent_ = false;  // holds what the window shows
+    // The window's buffer keeps its pixels across a swap: no copy needed.
+    bool windowKeepsPixels_ = false;
+    // The copy (or the window's own buffer) holds the last frame submitted.
+    bool lastFrameKept_ = false;
     std::vector<DrawnCorner> submittedCorners_;
     bool wholeFrame_ = true;  // what Prepare found for the gathered list
     ScreenRegion changed_;

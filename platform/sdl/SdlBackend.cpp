@@ -14,6 +14,7 @@
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlSystem.h"
+#include "platform/sdl/WindowPixels.h"
 
 namespace twinpath {
 
@@ -79,10 +80,25 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return false;
     }
     const GlApi wanted = RequestedGlApi(config.gles, log_);
-    Opened opened = OpenWindowWithContext(config, wanted, error);
-    if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
-        log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
-        opened = OpenWindowWithContext(config, GlApi::Es, error);
+    // On X11 the window's surface comes from EGL where it can: an EGL swap
+    // can be asked to keep the frame's pixels, which spares partial redraws
+    // a copy of the whole screen. GLX is the way left (and the environment
+    // may choose it).
+    const bool eglAsked = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (eglAsked) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    auto openWithFallbacks = [&] {
+        Opened opened = OpenWindowWithContext(config, wanted, error);
+        if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
+            log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
+            opened = OpenWindowWithContext(config, GlApi::Es, error);
+        }
+        return opened;
+    };
+    Opened opened = openWithFallbacks();
+    if (opened != Opened::Yes && eglAsked && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+        log_.Warn("No window through EGL (" + error + "); trying GLX");
+        SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+        opened = openWithFallbacks();
     }
     if (opened != Opened::Yes) return false;
     const GLubyte* version = glGetString(GL_VERSION);
@@ -95,6 +111,10 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         error = "cannot build the shaders: " + error;
         return false;
     }
+    const bool keeps = KeepWindowPixelsAcrossSwaps();
+    renderer_->SetWindowKeepsPixels(keeps);
+    log_.Write(keeps ? "The window keeps its pixels across a swap: partial redraws draw straight onto it"
+                     : "The window's pixels after a swap are not certain: partial redraws start from a copy");
     return true;
 }
 
@@ -167,6 +187,7 @@ void SdlBackend::EnterBackground(Engine& engine) {
 void SdlBackend::EnterForeground(Engine& engine) {
     offScreen_ = false;
     exposed_ = true;  // the system may have drawn over the surface meanwhile
+    if (renderer_) renderer_->ForgetWindowPixels();  // or given it a new one
     engine.audio().SetPaused(false);
     engine.NotifyBackground(false);
 }
@@ -215,6 +236,10 @@ int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDraw
 long SdlBackend::partialRedraws() const { return renderer_ ? renderer_->partialRedraws() : 0; }
 ScreenRegion SdlBackend::lastRedrawRegion() const { return renderer_ ? renderer_->lastRedrawRegion() : ScreenRegion{}; }
 bool SdlBackend::holdsFrameCopy() const { return renderer_ && renderer_->holdsFrameCopy(); }
+bool SdlBackend::windowKeepsPixels() const { return renderer_ && renderer_->windowKeepsPixels(); }
+void SdlBackend::AssumeWindowKeepsPixels() {
+    if (renderer_) renderer_->SetWindowKeepsPixels(true);
+}
 
 void SdlBackend::CaptureFrame() {
     lastW_ = drawableW_;
@@ -310,7 +335,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         if (onScreen && (changed || (exposed_ && !unstarted) || lastOne)) {
             fences_->WaitForRoom();
             renderer_->Submit();
-            if (lastOne) CaptureFrame();
+            if (lastOne && keepLastFrame_) CaptureFrame();
             SDL_GL_SwapWindow(window_);
             fences_->FrameQueued();
             if (++framesPresented_ == 1) log_.Write(FirstFrameLine());
@@ -325,7 +350,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         WaitUntil(deadline, !changed);
     }
     SDL_DelEventWatch(WatchAppEvents, this);
-    if (lastFrame_.empty() && !offScreen_) {
+    if (keepLastFrame_ && lastFrame_.empty() && !offScreen_) {
         DrawFrame(engine);
         CaptureFrame();
     }

@@ -50,6 +50,9 @@ public:
     // Advance the game clock by a fixed step per frame instead of the wall
     // clock, so a screenshot after N frames shows the same moment each time.
     void SetFixedStep(double seconds) { fixedStep_ = seconds; }
+    // Run keeps the pixels of its last frame (a whole screen of them) for
+    // a screenshot or a test to read; a run that will not ask frees them.
+    void KeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     // Dots per inch of the window's drawable pixels: what the display
     // reports, else the high-DPI window's scale times the default.
     float ScreenDpi() const;
@@ -89,6 +92,7 @@ private:
     bool exposed_ = true;  // the window needs drawing whatever the draw list says
     double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
+    bool keepLastFrame_ = false;
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
     long framesPresented_ = 0;
@@ -109,6 +113,12 @@ public:
     long partialRedraws() const;
     ScreenRegion lastRedrawRegion() const;
     bool holdsFrameCopy() const;
+    // Whether partial redraws draw straight onto the window (its swap keeps
+    // the pixels), or over a copy of the frame of their own.
+    bool windowKeepsPixels() const;
+    // For a surface known to keep its pixels whatever its EGL says: a
+    // pbuffer (the offscreen driver's), whose swap changes nothing.
+    void AssumeWindowKeepsPixels();
     std::vector<std::string> loadedPictures() const;
     // Draws one frame and waits for it (tests and benchmarks).
     void DrawOnce(Engine& engine);

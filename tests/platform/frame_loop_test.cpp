@@ -110,25 +110,35 @@ TEST_F(FrameLoopTest, TheFirstFramePresentedIsLoggedOnce) {
     EXPECT_EQ(lines, 1);
 }
 
+// Four seconds of a still board: the clock changes its text about once a
+// second, each time over the frame before, whether that comes back from a
+// copy or stays in the window's own buffer. The window then shows exactly
+// what a whole frame draws.
 TEST_F(FrameLoopTest, AClockTickRedrawsOnlyTheClockAndLeavesTheWholePicture) {
-    SelectionState::SelChallenge = 0;
-    SelectionState::SelLevel = 2;
-    engine.LoadSceneNow(SceneName::MainGame);
-    for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
-    // Four seconds of a still board: the clock changes its text about once
-    // a second, each time over the copy of the frame before.
-    backend->Run(engine, feeder, 4 * 60, nullptr);
-    EXPECT_GE(backend->partialRedraws(), 2);
-    const ScreenRegion region = backend->lastRedrawRegion();
-    EXPECT_FALSE(region.empty());
-    EXPECT_LT(region.area() * 10, 540L * 960) << region.x << "," << region.y << " " << region.width << "x"
-                                               << region.height;
-    // The window then shows exactly what a whole frame draws.
-    const std::vector<std::uint8_t> shown = backend->lastFrame();
-    backend->DrawOnce(engine);
-    const std::vector<std::uint8_t>& whole = backend->Capture();
-    ASSERT_EQ(shown.size(), whole.size());
-    EXPECT_TRUE(shown == whole) << "the pieced-together frame differs from the whole one";
+    for (const bool windowKeeps : {false, true}) {
+        SCOPED_TRACE(windowKeeps ? "over the window's own pixels" : "over a copy of the frame");
+        if (windowKeeps) backend->AssumeWindowKeepsPixels();
+        ASSERT_EQ(backend->windowKeepsPixels(), windowKeeps);
+        SelectionState::SelChallenge = 0;
+        SelectionState::SelLevel = 2;
+        engine.LoadSceneNow(SceneName::MainGame);
+        for (int i = 0; i < 5 * 60; ++i) engine.Frame(1.0f / 60);
+        const long partialBefore = backend->partialRedraws();
+        backend->KeepLastFrame(true);
+        backend->Run(engine, feeder, 4 * 60, nullptr);
+        EXPECT_GE(backend->partialRedraws() - partialBefore, 2);
+        const ScreenRegion region = backend->lastRedrawRegion();
+        EXPECT_FALSE(region.empty());
+        EXPECT_LT(region.area() * 10, 540L * 960) << region.x << "," << region.y << " " << region.width << "x"
+                                                   << region.height;
+        // No copy where the window keeps the frame.
+        EXPECT_EQ(backend->holdsFrameCopy(), !windowKeeps);
+        const std::vector<std::uint8_t> shown = backend->lastFrame();
+        backend->DrawOnce(engine);
+        const std::vector<std::uint8_t>& whole = backend->Capture();
+        ASSERT_EQ(shown.size(), whole.size());
+        EXPECT_TRUE(shown == whole) << "the pieced-together frame differs from the whole one";
+    }
 }
 
 // The copy of the frame that partial redraws start from costs a whole
