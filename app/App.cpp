@@ -22,6 +22,7 @@
 #include "engine/QuitSignal.h"
 #include "engine/SqliteStore.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "platform/sdl/GlDriverWarmUp.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/SdlBackend.h"
@@ -136,6 +137,9 @@ int RunApp(const Options& o) {
     // The title picture decodes while the display, the store and the window
     // open: the first frame waits for it otherwise.
     std::unique_ptr<PictureAhead> splashAhead;
+    // The GL driver loads meanwhile too.
+    std::unique_ptr<GlDriverWarmUp> driverAhead;
+    if (!o.headless) driverAhead = std::make_unique<GlDriverWarmUp>();
     if (!o.headless && first == SceneName::Start)
         splashAhead = std::make_unique<PictureAhead>(assetDir + "/" + ResourcePath::Splash + ".png");
     if (!o.headless) {
@@ -184,6 +188,7 @@ int RunApp(const Options& o) {
     } else {
         auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
+        if (driverAhead) driverAhead->Wait();
         const bool opened =
             sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles}, error);
         ReleaseDisplayCheck();  // the window holds the video system now

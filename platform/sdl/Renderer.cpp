@@ -160,12 +160,22 @@ Renderer::~Renderer() {
     if (quadProgram_) glDeleteProgram(quadProgram_);
 }
 
-bool Renderer::Init(std::string& error) {
+bool Renderer::BuildMeshPrograms() {
+    if (meshProgramsTried_) return meshPrograms_[0] != 0;
+    meshProgramsTried_ = true;
     const char* meshFragments[kMeshModes] = {kCubeFragment, kMarkerFragment, kFlatFragment};
     const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
     for (int mode = 0; mode < kMeshModes; ++mode) {
+        std::string error;
         const GLuint program = BuildProgram(kMeshVertex, meshFragments[mode], error);
-        if (!program) return false;
+        if (!program) {
+            log_.Error("Cannot build the shaders of the cubes: " + error + "; no cube is drawn");
+            for (GLuint& built : meshPrograms_) {
+                if (built) glDeleteProgram(built);
+                built = 0;
+            }
+            return false;
+        }
         meshPrograms_[mode] = program;
         // Samplers and the light never change; the rest is set per draw.
         // A uniform a program does not use has no location and is skipped.
@@ -176,6 +186,13 @@ bool Renderer::Init(std::string& error) {
         glUniform4f(glGetUniformLocation(program, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
         meshViewProj_[mode] = glGetUniformLocation(program, "uViewProj");
     }
+    glUseProgram(0);
+    return true;
+}
+
+bool Renderer::Init(std::string& error) {
+    // The cubes' programs wait for the first frame with cubes, or the end
+    // of the first frame (BuildMeshPrograms): the title has none.
     quadProgram_ = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
     glUseProgram(quadProgram_);
@@ -777,11 +794,13 @@ void Renderer::DrawCommands(const DrawList& list) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
-    for (int mode = 0; mode < kMeshModes; ++mode) {
+    const bool meshes = HasMeshes(list) && BuildMeshPrograms();
+    for (int mode = 0; meshes && mode < kMeshModes; ++mode) {
         glUseProgram(meshPrograms_[mode]);
         glUniformMatrix4fv(meshViewProj_[mode], 1, GL_FALSE, &list.worldViewProj[0][0]);
     }
     for (const Command& c : list.commands) {
+        if (c.model && !meshes) continue;
         if (c.world)
             glEnable(GL_DEPTH_TEST);
         else

@@ -42,6 +42,9 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     bool Init(std::string& error);
+    // Builds the cubes' shader programs, unless built (or failed) already:
+    // they are not needed for the first frame. False when they cannot be.
+    bool BuildMeshPrograms();
     // Gathers and submits one frame.
     void Draw(Engine& engine, int width, int height);
     // Gathers the frame; true when it differs from the last submitted one.
@@ -203,6 +206,7 @@ private:
     // Mesh programs by draw mode: 0 tile cube, 1 marker shell, 2 flat picture.
     static constexpr int kMeshModes = 3;
     GLuint meshPrograms_[kMeshModes] = {0, 0, 0};
+    bool meshProgramsTried_ = false;
     GLuint quadProgram_ = 0;
     GLint meshViewProj_[kMeshModes] = {-1, -1, -1};
     GLint quadMvp_ = -1;

@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/QuitSignal.h"
+#include "platform/sdl/EglWindowContext.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/Renderer.h"
@@ -23,6 +24,7 @@ SdlBackend::SdlBackend(Log& log) : log_(log) {}
 SdlBackend::~SdlBackend() {
     renderer_.reset();  // its GL objects go before the context
     fences_.reset();
+    ownContext_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -63,6 +65,40 @@ SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config,
     return Opened::Yes;
 }
 
+SdlBackend::Opened SdlBackend::OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return Opened::NoWindow;
+    }
+    auto own = std::make_unique<EglWindowContext>();
+    if (!own->Open(window_, api == GlApi::Es, error)) {
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        return Opened::NoContext;
+    }
+    ownContext_ = std::move(own);
+    glApi_ = api;
+    return Opened::Yes;
+}
+
+void SdlBackend::DrawableSize(int& width, int& height) const {
+    if (ownContext_)
+        SDL_GetWindowSizeInPixels(window_, &width, &height);
+    else
+        SDL_GL_GetDrawableSize(window_, &width, &height);
+}
+
+void SdlBackend::SwapWindow() {
+    if (ownContext_)
+        ownContext_->Swap();
+    else
+        SDL_GL_SwapWindow(window_);
+}
+
 GlApi RequestedGlApi(bool esAsked, Log& log) {
     if (esAsked) return GlApi::Es;
     const char* value = std::getenv("TWINPATH_GL");
@@ -82,29 +118,40 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
     const GlApi wanted = RequestedGlApi(config.gles, log_);
     // On X11 the window's surface comes from EGL where it can: an EGL swap
     // can be asked to keep the frame's pixels, which spares partial redraws
-    // a copy of the whole screen. GLX is the way left (and the environment
-    // may choose it).
-    const bool eglAsked = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
-    if (eglAsked) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-    auto openWithFallbacks = [&] {
-        Opened opened = OpenWindowWithContext(config, wanted, error);
+    // a copy of the whole screen. The game makes that context itself, which
+    // spares SDL's start of GLX; then SDL's EGL window, then GLX. Set in the
+    // environment, SDL_VIDEO_X11_FORCE_EGL chooses for SDL instead.
+    const bool eglOurs = !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL);
+    if (eglOurs) SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver && std::string_view(driver) == "x11";
+    using OpenFn = Opened (SdlBackend::*)(const WindowConfig&, GlApi, std::string&);
+    auto openWithFallbacks = [&](OpenFn open) {
+        Opened opened = (this->*open)(config, wanted, error);
         if (opened == Opened::NoContext && wanted == GlApi::Desktop) {
-            log_.Warn("No OpenGL 3.3 core context (" + error + "); falling back to OpenGL ES 3.0");
-            opened = OpenWindowWithContext(config, GlApi::Es, error);
+            const std::string why = error;
+            opened = (this->*open)(config, GlApi::Es, error);
+            if (opened == Opened::Yes)
+                log_.Warn("No OpenGL 3.3 core context (" + why + "); falling back to OpenGL ES 3.0");
         }
         return opened;
     };
-    Opened opened = openWithFallbacks();
-    if (opened != Opened::Yes && eglAsked && std::string_view(SDL_GetCurrentVideoDriver()) == "x11") {
+    Opened opened = Opened::NoWindow;
+    if (x11 && eglOurs) {
+        opened = openWithFallbacks(&SdlBackend::OpenX11WithOwnContext);
+        if (opened != Opened::Yes) log_.Warn("No context of our own through EGL (" + error + "); SDL makes one");
+    }
+    if (opened != Opened::Yes) opened = openWithFallbacks(&SdlBackend::OpenWindowWithContext);
+    if (opened != Opened::Yes && eglOurs && x11) {
         log_.Warn("No window through EGL (" + error + "); trying GLX");
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-        opened = openWithFallbacks();
+        opened = openWithFallbacks(&SdlBackend::OpenWindowWithContext);
     }
     if (opened != Opened::Yes) return false;
     const GLubyte* version = glGetString(GL_VERSION);
     log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
-    SDL_GL_SetSwapInterval(1);
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    if (!ownContext_) SDL_GL_SetSwapInterval(1);
+    DrawableSize(drawableW_, drawableH_);
     fences_ = std::make_unique<FrameFences>();
     renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
     if (!renderer_->Init(error)) {
@@ -212,7 +259,7 @@ void SdlBackend::DrawFrame(Engine& engine) {
 }
 
 void SdlBackend::DrawOnce(Engine& engine) {
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    DrawableSize(drawableW_, drawableH_);
     DrawFrame(engine);
     glFinish();
 }
@@ -224,7 +271,7 @@ const std::vector<std::uint8_t>& SdlBackend::Capture() {
 
 void SdlBackend::Resize(int width, int height) {
     SDL_SetWindowSize(window_, width, height);
-    SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+    DrawableSize(drawableW_, drawableH_);
 }
 
 int SdlBackend::drawCalls() const { return renderer_ ? renderer_->drawCalls() : 0; }
@@ -266,7 +313,7 @@ float SdlBackend::ScreenDpi() const {
         return diagonal;
     int winW = 0, winH = 0, drawW = 0, drawH = 0;
     SDL_GetWindowSize(window_, &winW, &winH);
-    SDL_GL_GetDrawableSize(window_, &drawW, &drawH);
+    DrawableSize(drawW, drawH);
     if (winW > 0 && drawW > winW) return Engine::DefaultScreenDpi * static_cast<float>(drawW) / static_cast<float>(winW);
     return Engine::DefaultScreenDpi;
 }
@@ -305,7 +352,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         while (SDL_PollEvent(&e)) HandleEvent(engine, feeder, e);
         if (QuitSignal::Received()) engine.Quit();
         if (closed_ || engine.quitRequested()) break;
-        SDL_GL_GetDrawableSize(window_, &drawableW_, &drawableH_);
+        DrawableSize(drawableW_, drawableH_);
         engine.screenSize = Vec2(drawableW_, drawableH_);
         const Uint64 now = SDL_GetPerformanceCounter();
         // A long stall (a dragged window, a breakpoint) counts as one slow frame.
@@ -336,9 +383,12 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
             fences_->WaitForRoom();
             renderer_->Submit();
             if (lastOne && keepLastFrame_) CaptureFrame();
-            SDL_GL_SwapWindow(window_);
+            SwapWindow();
             fences_->FrameQueued();
-            if (++framesPresented_ == 1) log_.Write(FirstFrameLine());
+            if (++framesPresented_ == 1) {
+                log_.Write(FirstFrameLine());
+                renderer_->BuildMeshPrograms();  // what the first frame could do without
+            }
             exposed_ = false;
         }
         if (fixedStep_ > 0) continue;

@@ -30,6 +30,7 @@ struct WindowConfig {
     bool gles = false;     // ES 3.0 from the start (also TWINPATH_GL=es)
 };
 
+class EglWindowContext;
 class Renderer;
 class Log;
 class PictureAhead;
@@ -73,6 +74,11 @@ private:
     // A window and a context of `api`; on failure `error` says which could
     // not be made, and no window is left.
     Opened OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error);
+    // The same on X11, with a context of the game's own through EGL.
+    Opened OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error);
+    // The window's size in pixels, and its swap, for either kind of context.
+    void DrawableSize(int& width, int& height) const;
+    void SwapWindow();
 
     // The phone's app states. In the background nothing touches GL (the
     // system may take the surface away), sounds hold and the store is
@@ -86,7 +92,8 @@ private:
     static int WatchAppEvents(void* backend, SDL_Event* e);
 
     SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;
+    void* context_ = nullptr;  // SDL's context, or none with a context of our own
+    std::unique_ptr<EglWindowContext> ownContext_;
     bool closed_ = false;
     GlApi glApi_ = GlApi::Desktop;
     bool exposed_ = true;  // the window needs drawing whatever the draw list says
@@ -136,7 +143,7 @@ public:
     void Resize(int width, int height);
     // The context's kind, once Open has made one.
     GlApi glApi() const { return glApi_; }
-    bool hasContext() const { return context_ != nullptr; }
+    bool hasContext() const { return context_ != nullptr || ownContext_ != nullptr; }
 };
 
 // The context a window asks for first: ES when `esAsked` (--gles) or when

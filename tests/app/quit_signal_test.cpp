@@ -4,14 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -22,8 +17,7 @@
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
 #include "state/StoreKeys.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
 
 namespace twinpath {
 namespace {
@@ -37,69 +31,6 @@ using Clock = std::chrono::steady_clock;
 constexpr const char* StyleCard = "MenuPanel/Canvas/MainMenu/PbFruitStyle3";
 constexpr int PressedStyle = 3;
 constexpr const char* NoObject = "NoSuchObject";
-
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string dirs = path;
-    for (std::size_t start = 0; start <= dirs.size();) {
-        const std::size_t end = std::min(dirs.find(':', start), dirs.size());
-        if (::access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
-        start = end + 1;
-    }
-    return false;
-}
-
-// Starts `argv` with the signals the game handles at their defaults (a test
-// runner may have them ignored), output to /dev/null, and `env` on top of
-// this process's environment minus the names in `unset`.
-pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const std::vector<std::string>& unset) {
-    std::vector<std::string> environment;
-    for (char** e = environ; *e; ++e) {
-        const std::string entry = *e;
-        bool drop = false;
-        for (const auto& name : unset) drop = drop || entry.rfind(name + "=", 0) == 0;
-        for (const auto& extra : env) drop = drop || entry.rfind(extra.substr(0, extra.find('=') + 1), 0) == 0;
-        if (!drop) environment.push_back(entry);
-    }
-    environment.insert(environment.end(), env.begin(), env.end());
-    std::vector<char*> args, envp;
-    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    for (const auto& e : environment) envp.push_back(const_cast<char*>(e.c_str()));
-    args.push_back(nullptr);
-    envp.push_back(nullptr);
-
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults, none;
-    sigemptyset(&defaults);
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
-    sigemptyset(&none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    posix_spawn_file_actions_t files;
-    posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], &files, &attr, args.data(), envp.data()) != 0) pid = -1;
-    posix_spawn_file_actions_destroy(&files);
-    posix_spawnattr_destroy(&attr);
-    return pid;
-}
-
-// The wait status of `pid` once it has ended, or nothing after `limit`.
-std::optional<int> WaitFor(pid_t pid, std::chrono::milliseconds limit) {
-    const auto deadline = Clock::now() + limit;
-    while (true) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid) return status;
-        if (Clock::now() > deadline) return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-}
 
 // True once the game's log file holds `fragment`.
 bool LogFileHolds(const fs::path& file, const std::string& fragment) {
@@ -123,32 +54,12 @@ protected:
         fs::create_directories(dir);
     }
     void TearDown() override {
-        if (xvfb > 0) {
-            ::kill(xvfb, SIGTERM);
-            if (!WaitFor(xvfb, std::chrono::seconds(5))) {
-                ::kill(xvfb, SIGKILL);
-                ::waitpid(xvfb, nullptr, 0);
-            }
-        }
+        xServer.Stop();
         fs::remove_all(dir);
     }
 
-    // A private X server; its display number comes back through a pipe.
-    std::string StartXvfb() {
-        int fds[2];
-        if (::pipe(fds) != 0) return {};
-        const std::string fd = std::to_string(fds[1]);
-        xvfb = Spawn({"Xvfb", "-displayfd", fd, "-nolisten", "tcp", "-screen", "0", "800x1000x24"}, {}, {});
-        ::close(fds[1]);
-        std::string number;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') number += c;
-        ::close(fds[0]);
-        return number.empty() ? std::string() : ":" + number;
-    }
-
     fs::path dir;
-    pid_t xvfb = -1;
+    PrivateXServer xServer;
 };
 
 TEST_F(QuitSignalTest, EveryRunStopsCleanlyOnEachSignal) {
@@ -165,7 +76,7 @@ TEST_F(QuitSignalTest, EveryRunStopsCleanlyOnEachSignal) {
                 std::printf("no xvfb-run here: the windowed run is not tried\n");
                 continue;
             }
-            const std::string display = StartXvfb();
+            const std::string display = xServer.Start();
             ASSERT_NE(display, "") << "Xvfb did not start";
             env.push_back("DISPLAY=" + display);
             unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
