@@ -141,7 +141,7 @@ int RunApp(const Options& o) {
     std::unique_ptr<GlDriverWarmUp> driverAhead;
     if (!o.headless) driverAhead = std::make_unique<GlDriverWarmUp>();
     if (!o.headless && first == SceneName::Start)
-        splashAhead = std::make_unique<PictureAhead>(assetDir + "/" + ResourcePath::Splash + ".png");
+        splashAhead = std::make_unique<PictureAhead>(assetDir + "/" + ResourcePath::Splash + ".png", o.width, o.height);
     if (!o.headless) {
         if (const std::string why = NoDisplayReason(); !why.empty()) {
             std::fprintf(stderr, "twinpath: %s\n", why.c_str());

@@ -12,19 +12,22 @@ namespace twinpath {
 // other.
 class PictureAhead {
 public:
-    explicit PictureAhead(std::string path);
+    // A picture at least twice `halfFor` both ways is also made at half
+    // its size there, as it will be drawn (0 x 0: never).
+    explicit PictureAhead(std::string path, int halfForWidth = 0, int halfForHeight = 0);
     ~PictureAhead();  // waits for the decode if nobody took it
     PictureAhead(const PictureAhead&) = delete;
     PictureAhead& operator=(const PictureAhead&) = delete;
 
     // Waits for the decode. False (with `error` set) when the file could not
-    // be read; a second call fails as well.
-    bool Take(RgbaImage& out, std::string& error);
+    // be read; a second call fails as well. `half` is the half-size copy,
+    // or empty where none was made.
+    bool Take(RgbaImage& out, RgbaImage& half, std::string& error);
 
 private:
     struct Decoded {
         bool ok = false;
-        RgbaImage picture;
+        RgbaImage picture, half;
         std::string error;
     };
     std::future<Decoded> decoded_;

@@ -230,8 +230,13 @@ bool Renderer::Init(std::string& error) {
     glBindTexture(GL_TEXTURE_2D, clear_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clearPixel);
     SamplePicture(GL_TEXTURE_2D, 0);
-    fonts_ = std::make_unique<FontAtlas>(log_);
     return true;
+}
+
+FontAtlas& Renderer::Fonts() {
+    // The fonts open with the first text drawn: the title shows none.
+    if (!fonts_) fonts_ = std::make_unique<FontAtlas>(log_);
+    return *fonts_;
 }
 
 Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& triangles) {
@@ -323,17 +328,18 @@ void Renderer::TakePictureAhead(const std::string& image, std::unique_ptr<Pictur
 GLuint Renderer::PlainTextureAhead(const std::string& image, Vec2 drawn) {
     auto ahead = picturesAhead_.find(image);
     if (ahead == picturesAhead_.end()) return 0;
-    RgbaImage picture;
+    RgbaImage picture, madeHalf;
     std::string error;
-    const bool decoded = ahead->second->Take(picture, error);
+    const bool decoded = ahead->second->Take(picture, madeHalf, error);
     picturesAhead_.erase(ahead);
     if (!decoded || Unknown(drawn)) return 0;  // read the usual way, which says why it fails
     const int halvings = ExactHalvings(picture.width, picture.height, drawn.x, drawn.y);
     if (halvings > 1) return 0;
-    // Held at the size drawn (or its exact double, halved here as the
-    // first mipmap level would be), it needs no levels.
-    const RgbaImage half = halvings == 1 ? HalfSize(picture) : RgbaImage{};
-    const RgbaImage& upload = halvings == 1 ? half : picture;
+    // Held at the size drawn (or its exact double, halved as the first
+    // mipmap level would be, on the decoding thread where it could tell),
+    // it needs no levels.
+    if (halvings == 1 && madeHalf.pixels.empty()) madeHalf = HalfSize(picture);
+    const RgbaImage& upload = halvings == 1 ? madeHalf : picture;
     if (DrawnSmaller(drawn, upload.width, upload.height)) return 0;
     Picture held{0, frame_, upload.width, upload.height, halvings, false};
     glGenTextures(1, &held.id);
@@ -607,14 +613,14 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
         glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
     const std::size_t uiStart = list_.commands.size(), uiQuads = list_.quads.size();
     const int worldCalls = drawCalls_;
-    const long fontGeneration = fonts_->generation();
+    const long fontGeneration = fonts_ ? fonts_->generation() : 0;
     if (engine.sceneLoads() != textLayoutsScene_) {
         // The labels of the old scene are gone; their layouts go with them.
         textLayouts_.clear();
         textLayoutsScene_ = engine.sceneLoads();
     }
     DrawUi(engine);
-    if (fonts_->generation() != fontGeneration) {
+    if (fonts_ && fonts_->generation() != fontGeneration) {
         // The glyph atlas changed under the texts gathered so far.
         list_.commands.resize(uiStart);
         list_.quads.resize(uiQuads);
@@ -995,7 +1001,7 @@ void Renderer::DrawUi(Engine& engine) {
     std::vector<QuadVertex> batch;
     GLuint batchTexture = 0;
     auto flush = [&] {
-        if (batchTexture == fonts_->texture()) fonts_->Flush();
+        if (fonts_ && batchTexture == fonts_->texture()) fonts_->Flush();
         DrawQuadBatch(batch, batchTexture, false);
         batch.clear();
     };
@@ -1041,7 +1047,7 @@ void Renderer::DrawUi(Engine& engine) {
                 if (visible)
                     quad(sprite ? Texture(sprite->image, r.size) : white_, r.min, r1, Vec2(0, 0), Vec2(1, 1), color);
             }
-            if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && fonts_->ok()) {
+            if (auto* text = o.GetComponent<Text>(); text && text->enabled && !text->text.empty() && Fonts().ok()) {
                 const float scale = rt->CanvasScale();
                 fonts_->SetScale(scale);
                 TextLayout& layout = textLayouts_[text];

@@ -196,6 +196,7 @@ private:
     // Frees the copy of the frame (a screen without cubes needs none).
     void ReleaseFrameCopy();
     static bool HasMeshes(const DrawList& list);
+    FontAtlas& Fonts();
     // A software GL keeps the pictures its last draw sampled until a later
     // draw samples others: one draw of nothing lets freed ones go now,
     // before the next scene's pictures are loaded beside them.

@@ -1,7 +1,8 @@
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
+
+#include "platform/sdl/MixerLibrary.h"
 
 #include <algorithm>
 
@@ -20,29 +21,35 @@ SdlAudio::SdlAudio(Log& log, std::string assetDir, bool mute, bool openLater)
 void SdlAudio::Open() {
     if (tried_) return;
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    std::string error;
+    mix_ = MixerLibrary::Load(error);
+    if (!mix_) {
+        log_.Warn("No sound mixer; the game runs silently (" + error + ")");
+        return;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
         log_.Warn(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
         return;
     }
     open_ = true;
-    Mix_AllocateChannels(kTotalChannels);
-    Mix_ReserveChannels(kSourceChannels);
+    mix_->AllocateChannels(kTotalChannels);
+    mix_->ReserveChannels(kSourceChannels);
 }
 
 SdlAudio::~SdlAudio() {
     if (open_) {
-        Mix_HaltChannel(-1);
+        mix_->HaltChannel(-1);
         for (auto& [file, chunk] : chunks_)
-            if (chunk) Mix_FreeChunk(chunk);
-        Mix_CloseAudio();
+            if (chunk) mix_->FreeChunk(chunk);
+        mix_->CloseAudio();
     }
     if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {
     if (auto it = chunks_.find(file); it != chunks_.end()) return it->second;
-    Mix_Chunk* chunk = Mix_LoadWAV((assetDir_ + "/" + file + ".wav").c_str());
-    if (!chunk) log_.Warn("Sound \"" + file + "\" cannot be loaded: " + Mix_GetError());
+    Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile((assetDir_ + "/" + file + ".wav").c_str(), "rb"), 1);
+    if (!chunk) log_.Warn("Sound \"" + file + "\" cannot be loaded: " + SDL_GetError());
     chunks_[file] = chunk;
     return chunk;
 }
@@ -64,15 +71,15 @@ void SdlAudio::Play(AudioSource& source) {
     Mix_Chunk* chunk = Chunk(source.clip->file);
     if (!chunk) return;
     const int channel = ChannelFor(source);
-    Mix_HaltChannel(channel);  // the current clip restarts, interrupting itself
-    Mix_Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-    Mix_PlayChannel(channel, chunk, source.loop ? -1 : 0);
+    mix_->HaltChannel(channel);  // the current clip restarts, interrupting itself
+    mix_->Volume(channel, static_cast<int>(std::clamp(source.volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    mix_->PlayChannelTimed(channel, chunk, source.loop ? -1 : 0, -1);
 }
 
 void SdlAudio::Stop(AudioSource& source) {
     if (!open_) return;
     auto it = channels_.find(&source);
-    if (it != channels_.end()) Mix_HaltChannel(it->second);
+    if (it != channels_.end()) mix_->HaltChannel(it->second);
 }
 
 void SdlAudio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
@@ -82,19 +89,19 @@ void SdlAudio::PlayOneShot(AudioSource&, const AudioClip& clip, float volume) {
     if (!open_) return;
     Mix_Chunk* chunk = Chunk(clip.file);
     if (!chunk) return;
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
-    if (channel >= 0) Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+    const int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
+    if (channel >= 0) mix_->Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
 void SdlAudio::SetPaused(bool paused) {
     paused_ = paused;
     if (!open_) return;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        mix_->Pause(-1);
+        mix_->PauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        mix_->Resume(-1);
+        mix_->ResumeMusic();
     }
 }
 
@@ -102,7 +109,7 @@ void SdlAudio::ReleaseUnused(const std::set<std::string>& clipsInUse) {
     if (!open_) return;
     std::set<const Mix_Chunk*> sounding;
     for (int channel = 0; channel < kTotalChannels; ++channel)
-        if (Mix_Playing(channel)) sounding.insert(Mix_GetChunk(channel));  // paused ones count as playing
+        if (mix_->Playing(channel)) sounding.insert(mix_->GetChunk(channel));  // paused ones count as playing
     for (auto it = chunks_.begin(); it != chunks_.end();) {
         const bool keep = it->second && (clipsInUse.count(it->first) > 0 || sounding.count(it->second) > 0);
         if (keep) {
@@ -110,7 +117,7 @@ void SdlAudio::ReleaseUnused(const std::set<std::string>& clipsInUse) {
             continue;
         }
         // A file that failed to load is forgotten too, so it is tried again.
-        if (it->second) Mix_FreeChunk(it->second);
+        if (it->second) mix_->FreeChunk(it->second);
         it = chunks_.erase(it);
     }
 }

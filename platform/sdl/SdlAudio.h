@@ -15,6 +15,8 @@ struct Mix_Chunk;
 
 namespace twinpath {
 
+struct MixerLibrary;
+
 class SdlAudio : public AudioBackend {
 public:
     // `openLater` leaves the device shut until Open() or the first sound:
@@ -45,6 +47,7 @@ private:
     Log& log_;
     std::string assetDir_;
     bool mute_;
+    const MixerLibrary* mix_ = nullptr;  // loaded with the device
     bool open_ = false;
     bool paused_ = false;
     bool tried_ = false;  // Open() ran, whether or not a device came up

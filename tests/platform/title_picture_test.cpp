@@ -38,7 +38,7 @@ protected:
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);
         backend->Resize(width, height);
-        if (ahead) backend->TakePictureAhead(ResourcePath::Splash, std::make_unique<PictureAhead>(SplashFile()));
+        if (ahead) backend->TakePictureAhead(ResourcePath::Splash, std::make_unique<PictureAhead>(SplashFile(), width, height));
         engine.LoadSceneNow(SceneName::Start);
         engine.Frame(1.0f / 60);
         std::vector<std::vector<std::uint8_t>> frames;
@@ -79,18 +79,21 @@ TEST_F(TitlePictureTest, AResizedWindowStillShowsTheUsualPicture) {
 }
 
 TEST(PictureAheadTest, GivesThePictureOnceAndSaysWhyWhenItCannot) {
-    PictureAhead good(SplashFile());
-    RgbaImage picture;
+    // Made for a window half its size, it comes with its half-size copy.
+    PictureAhead good(SplashFile(), 540, 960);
+    RgbaImage picture, half;
     std::string error;
-    ASSERT_TRUE(good.Take(picture, error)) << error;
+    ASSERT_TRUE(good.Take(picture, half, error)) << error;
     EXPECT_GT(picture.width, 0);
     EXPECT_EQ(picture.pixels.size(), static_cast<std::size_t>(picture.width) * picture.height * 4);
-    EXPECT_FALSE(good.Take(picture, error));
+    EXPECT_EQ(half.width, picture.width / 2);
+    EXPECT_EQ(half.pixels.size(), static_cast<std::size_t>(half.width) * half.height * 4);
+    EXPECT_FALSE(good.Take(picture, half, error));
     EXPECT_FALSE(error.empty());
 
     PictureAhead missing(AssetDirectory() + "/no/such/picture.png");
     error.clear();
-    EXPECT_FALSE(missing.Take(picture, error));
+    EXPECT_FALSE(missing.Take(picture, half, error));
     EXPECT_FALSE(error.empty());
     // Never taken: the decode is waited for, not left running.
     { PictureAhead untaken(SplashFile()); }
