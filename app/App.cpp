@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -137,9 +138,15 @@ int RunApp(const Options& o) {
     // The title picture decodes while the display, the store and the window
     // open: the first frame waits for it otherwise.
     std::unique_ptr<PictureAhead> splashAhead;
-    // The GL driver loads meanwhile too.
+    // The GL driver loads meanwhile too, where the environment names a
+    // display (without one the run ends at the check below).
     std::unique_ptr<GlDriverWarmUp> driverAhead;
-    if (!o.headless) driverAhead = std::make_unique<GlDriverWarmUp>();
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return value && *value;
+    };
+    if (!o.headless && (named("DISPLAY") || named("WAYLAND_DISPLAY")))
+        driverAhead = std::make_unique<GlDriverWarmUp>();
     if (!o.headless && first == SceneName::Start)
         splashAhead = std::make_unique<PictureAhead>(assetDir + "/" + ResourcePath::Splash + ".png", o.width, o.height);
     if (!o.headless) {
