@@ -25,6 +25,9 @@ bool Generate(const Catalog& catalog, const GenerateOptions& opt, std::string* e
     std::atomic<std::size_t> next{0};
     std::mutex failLock;
     std::string failure;
+    // Each picture's size, for the manifest: the game reads it there
+    // instead of opening every file at start-up. Each worker writes its own.
+    std::vector<std::pair<int, int>> sizes(entries.size());
     auto work = [&] {
         for (;;) {
             const std::size_t i = next++;
@@ -37,6 +40,7 @@ bool Generate(const Catalog& catalog, const GenerateOptions& opt, std::string* e
                 const Image img = e.picture();
                 file += ".png";
                 ok = WritePngFile(file, img.width(), img.height(), img.ToRgba8());
+                sizes[i] = {img.width(), img.height()};
             } else {
                 file += ".wav";
                 ok = WriteWavFile(file, e.sound(), kSampleRate);
@@ -63,7 +67,12 @@ bool Generate(const Catalog& catalog, const GenerateOptions& opt, std::string* e
     const fs::path temp = fs::path(opt.outDir) / "manifest.txt.part";
     {
         std::ofstream out(temp, std::ios::trunc);
-        for (const Entry& e : entries) out << e.path << (e.kind == Kind::Png ? " png\n" : " wav\n");
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            out << e.path << (e.kind == Kind::Png ? " png" : " wav");
+            if (sizes[i].first > 0) out << ' ' << sizes[i].first << ' ' << sizes[i].second;
+            out << '\n';
+        }
         if (!out) {
             if (error) *error = "cannot write " + temp.string();
             return false;

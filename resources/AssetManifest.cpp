@@ -74,7 +74,15 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
                 auto sprite = std::make_shared<Sprite>();
                 sprite->path = path;
                 sprite->image = path;
-                PngSize(assetDir + "/" + path + ".png", sprite->width, sprite->height);
+                // The generator writes each picture's size beside it; an
+                // older or hand-made manifest has none, and the file says.
+                int width = 0, height = 0;
+                if (fields >> width >> height && width > 0 && height > 0 && width <= 16384 && height <= 16384) {
+                    sprite->width = width;
+                    sprite->height = height;
+                } else {
+                    PngSize(assetDir + "/" + path + ".png", sprite->width, sprite->height);
+                }
                 resources.Add(sprite);
                 ++added;
             }

@@ -378,16 +378,24 @@ TEST_F(ArtgenCatalog, WritesFilesAndACompleteManifest) {
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     ASSERT_EQ(lines.size(), catalog().entries().size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Entry& e = catalog().entries()[i];
-        EXPECT_EQ(lines[i], e.path + (e.kind == Kind::Png ? " png" : " wav"));
-    }
     std::ifstream png(dir / "Main/Inc/inc_200.png", std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(png)), std::istreambuf_iterator<char>());
     int w = 0, h = 0;
     std::vector<std::uint8_t> rgba;
     EXPECT_TRUE(DecodePng(bytes, &w, &h, &rgba));
     EXPECT_GT(w, 0);
+    // A picture written now comes with its size; one left out, without.
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const Entry& e = catalog().entries()[i];
+        const std::string listed = e.path + (e.kind == Kind::Png ? " png" : " wav");
+        const bool written = e.kind == Kind::Png && e.path.find(opt.only) != std::string::npos;
+        if (e.path == "Main/Inc/inc_200")
+            EXPECT_EQ(lines[i], listed + " " + std::to_string(w) + " " + std::to_string(h));
+        else if (written)
+            EXPECT_EQ(lines[i].rfind(listed + " ", 0), 0u) << lines[i];
+        else
+            EXPECT_EQ(lines[i], listed);
+    }
     EXPECT_FALSE(fs::exists(dir / "Main/1/play_back.png"));
     fs::remove_all(dir);
 }
