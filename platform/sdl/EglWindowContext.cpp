@@ -11,9 +11,8 @@
 
 namespace twinpath {
 
-namespace {
-
-bool HasClientExtension(const char* name) {
+bool HasEglClientExtension(const char* name) {
+    if (!epoxy_has_egl()) return false;
     const char* all = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     if (!all) return false;
     const std::size_t length = std::strlen(name);
@@ -21,6 +20,8 @@ bool HasClientExtension(const char* name) {
         if ((at == all || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
     return false;
 }
+
+namespace {
 
 std::string EglError(const char* what) {
     char line[96];
@@ -47,7 +48,7 @@ bool EglWindowContext::Open(SDL_Window* window, bool es, std::string& error) {
         error = "not an X11 window";
         return false;
     }
-    if (!epoxy_has_egl() || !HasClientExtension("EGL_EXT_platform_x11")) {
+    if (!HasEglClientExtension("EGL_EXT_platform_x11")) {
         error = "no EGL for X11";
         return false;
     }

@@ -6,6 +6,10 @@ struct SDL_Window;
 
 namespace twinpath {
 
+// Whether the EGL (loaded on first use) names `name` among its client
+// extensions, word for word; false where there is no EGL.
+bool HasEglClientExtension(const char* name);
+
 // A GL context of our own, through EGL, on an X11 window SDL made without
 // GL. SDL's own GL window on X11 first starts GLX just to read its
 // extensions, even when it then draws through EGL: with a software GL that

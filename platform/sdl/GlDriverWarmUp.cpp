@@ -2,7 +2,7 @@
 
 #include <epoxy/egl.h>
 
-#include <cstring>
+#include "platform/sdl/EglWindowContext.h"
 
 namespace twinpath {
 
@@ -12,9 +12,7 @@ void LoadDriver() {
     // A display of no window system, where the EGL has one: it needs no
     // connection to the window system, which the main thread is opening
     // meanwhile (Xlib is not to be started from two threads at once).
-    if (!epoxy_has_egl()) return;
-    const char* clientExtensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    if (!clientExtensions || !std::strstr(clientExtensions, "EGL_MESA_platform_surfaceless")) return;
+    if (!HasEglClientExtension("EGL_MESA_platform_surfaceless")) return;
     const EGLDisplay display = eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (display == EGL_NO_DISPLAY) return;
     EGLint major = 0, minor = 0;

@@ -30,6 +30,15 @@ SdlBackend::~SdlBackend() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+bool SdlBackend::MakeWindow(const WindowConfig& config, Uint32 kind, std::string& error) {
+    Uint32 flags = kind | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
+                               config.height, flags);
+    if (!window_) error = std::string("cannot open a window: ") + SDL_GetError();
+    return window_ != nullptr;
+}
+
 SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error) {
     if (api == GlApi::Es) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -42,16 +51,9 @@ SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config,
     }
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     // The window is made for one kind of context (its pixel format, and on
     // some drivers the GL library), so a second try starts with a new one.
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return Opened::NoWindow;
-    }
+    if (!MakeWindow(config, SDL_WINDOW_OPENGL, error)) return Opened::NoWindow;
     context_ = SDL_GL_CreateContext(window_);
     if (!context_) {
         error = std::string(api == GlApi::Es ? "cannot create an OpenGL ES 3.0 context: "
@@ -66,14 +68,7 @@ SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config,
 }
 
 SdlBackend::Opened SdlBackend::OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error) {
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.width,
-                               config.height, flags);
-    if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return Opened::NoWindow;
-    }
+    if (!MakeWindow(config, 0, error)) return Opened::NoWindow;
     auto own = std::make_unique<EglWindowContext>();
     if (!own->Open(window_, api == GlApi::Es, error)) {
         SDL_DestroyWindow(window_);

@@ -74,6 +74,9 @@ private:
     // A window and a context of `api`; on failure `error` says which could
     // not be made, and no window is left.
     Opened OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error);
+    // The window of `config`, with SDL's `kind` flag (SDL_WINDOW_OPENGL, or
+    // none for a context of our own); false with `error` set.
+    bool MakeWindow(const WindowConfig& config, Uint32 kind, std::string& error);
     // The same on X11, with a context of the game's own through EGL.
     Opened OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error);
     // The window's size in pixels, and its swap, for either kind of context.
