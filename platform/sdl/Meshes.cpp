@@ -120,4 +120,22 @@ IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles) {
     return mesh;
 }
 
+std::vector<PartRange> GroupByPart(IndexedMesh& mesh) {
+    constexpr int kParts = 3;
+    std::vector<std::uint32_t> byPart[kParts];
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const float part = mesh.vertices[mesh.indices[t]].part;
+        const int k = std::clamp(static_cast<int>(std::lround(part)), 0, kParts - 1);
+        byPart[k].insert(byPart[k].end(), mesh.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                         mesh.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+    }
+    std::vector<PartRange> ranges;
+    mesh.indices.clear();
+    for (const auto& indices : byPart) {
+        ranges.push_back({static_cast<std::uint32_t>(mesh.indices.size()), static_cast<std::uint32_t>(indices.size())});
+        mesh.indices.insert(mesh.indices.end(), indices.begin(), indices.end());
+    }
+    return ranges;
+}
+
 }  // namespace twinpath

@@ -34,4 +34,12 @@ struct IndexedMesh {
 // Corners merge only where every attribute is the same.
 IndexedMesh ShareCorners(const std::vector<MeshVertex>& triangles);
 
+// The triangles of each part (0 face, 1 rim, 2 back) as one run of indices,
+// each part's in their first order: a part can be drawn with a program of
+// its own, which shades only what that part shows.
+struct PartRange {
+    std::uint32_t first = 0, count = 0;  // indices
+};
+std::vector<PartRange> GroupByPart(IndexedMesh& mesh);
+
 }  // namespace twinpath

@@ -49,34 +49,51 @@ void main() {
 }
 )";
 
-// One small program per mesh kind: a branch on a uniform would still cost
-// every fragment on a software rasterizer.
-const char* kCubeFragment = R"(in vec3 vNormal;
-in vec2 vUv;
-in float vPart;
-in vec4 vColor;
-in float vLayer;
-uniform sampler2DArray uFaces;
-uniform sampler2D uTex;
+// One small program per mesh kind, and for the tile cube one per part: a
+// software rasterizer runs every branch of a shader for every fragment,
+// so a face would pay for the rim's highlight and the back's picture too.
+// Each part is lit in the same steps it always was, so the pixels are the
+// same as from one program for the whole cube. This light goes in front of
+// each part's shader.
+const char* kCubeLight = R"(in vec3 vNormal;
 uniform vec3 uLightDir;
 uniform vec4 uBody;
 out vec4 fragColor;
+float Light(vec3 n) {
+    return 0.48 + 0.6 * max(dot(n, -uLightDir), 0.0);
+}
+)";
+
+const char* kCubeFaceFragment = R"(in vec2 vUv;
+in float vLayer;
+uniform sampler2DArray uFaces;
 void main() {
-    // Tile cube: ivory body, the face picture on the flat front.
+    // The flat front: the ivory body under the face picture.
     vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
     vec3 body = uBody.rgb;
-    if (vPart < 0.5 && vLayer >= 0.0) {
+    if (vLayer >= 0.0) {
         vec4 face = texture(uFaces, vec3(vUv, vLayer));
         body = mix(body, face.rgb, face.a);
-    } else if (vPart > 1.5) {
-        vec4 back = texture(uTex, vUv);
-        body = mix(body, back.rgb, back.a);
     }
-    float light = 0.48 + 0.6 * diffuse;
+    fragColor = vec4(body * Light(n), 1.0);
+}
+)";
+
+const char* kCubeRimFragment = R"(void main() {
+    // The rounded rim and the sides: plain body with a highlight.
+    vec3 n = normalize(vNormal);
     vec3 h = normalize(-uLightDir + vec3(0.0, 0.0, -1.0));
-    float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18 * step(0.5, vPart) * step(vPart, 1.5);
-    fragColor = vec4(body * light + vec3(shine), 1.0);
+    float shine = pow(max(dot(n, h), 0.0), 24.0) * 0.18;
+    fragColor = vec4(uBody.rgb * Light(n) + vec3(shine), 1.0);
+}
+)";
+
+const char* kCubeBackFragment = R"(in vec2 vUv;
+uniform sampler2D uTex;
+void main() {
+    // The flat back: the body under the back picture.
+    vec4 back = texture(uTex, vUv);
+    fragColor = vec4(mix(uBody.rgb, back.rgb, back.a) * Light(normalize(vNormal)), 1.0);
 }
 )";
 
@@ -163,11 +180,13 @@ Renderer::~Renderer() {
 bool Renderer::BuildMeshPrograms() {
     if (meshProgramsTried_) return meshPrograms_[0] != 0;
     meshProgramsTried_ = true;
-    const char* meshFragments[kMeshModes] = {kCubeFragment, kMarkerFragment, kFlatFragment};
+    const std::string meshFragments[kMeshShaders] = {
+        std::string(kCubeLight) + kCubeFaceFragment, std::string(kCubeLight) + kCubeRimFragment,
+        std::string(kCubeLight) + kCubeBackFragment, kMarkerFragment, kFlatFragment};
     const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
-    for (int mode = 0; mode < kMeshModes; ++mode) {
+    for (int shader = 0; shader < kMeshShaders; ++shader) {
         std::string error;
-        const GLuint program = BuildProgram(kMeshVertex, meshFragments[mode], error);
+        const GLuint program = BuildProgram(kMeshVertex, meshFragments[shader].c_str(), error);
         if (!program) {
             log_.Error("Cannot build the shaders of the cubes: " + error + "; no cube is drawn");
             for (GLuint& built : meshPrograms_) {
@@ -176,7 +195,7 @@ bool Renderer::BuildMeshPrograms() {
             }
             return false;
         }
-        meshPrograms_[mode] = program;
+        meshPrograms_[shader] = program;
         // Samplers and the light never change; the rest is set per draw.
         // A uniform a program does not use has no location and is skipped.
         glUseProgram(program);
@@ -184,7 +203,7 @@ bool Renderer::BuildMeshPrograms() {
         glUniform1i(glGetUniformLocation(program, "uFaces"), 1);
         glUniform3f(glGetUniformLocation(program, "uLightDir"), light.x, light.y, light.z);
         glUniform4f(glGetUniformLocation(program, "uBody"), 0.97f, 0.94f, 0.84f, 1.0f);
-        meshViewProj_[mode] = glGetUniformLocation(program, "uViewProj");
+        meshViewProj_[shader] = glGetUniformLocation(program, "uViewProj");
     }
     glUseProgram(0);
     return true;
@@ -201,11 +220,15 @@ bool Renderer::Init(std::string& error) {
     glUseProgram(0);
 
     const Vec3 half(CubeModel::Width / 2, CubeModel::Height / 2, CubeModel::Depth / 2);
-    models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 2, 1));
+    // The cube is opaque: its parts drawn one after the other give the same
+    // pixels as drawn together. The marker shell is blended, so its
+    // triangles keep their order.
+    models_["cube"] = MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 2, 1), {kCubeFace, kCubeRim, kCubeBack});
     // The marker shell stands just proud of the cube all round.
-    models_["marker"] = MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1));
-    models_["frame"] = MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f));
-    models_["quad"] = MakeModel(FlatQuad(1, 1));
+    models_["marker"] =
+        MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1), {kMarkerShell});
+    models_["frame"] = MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f), {kFlatPicture});
+    models_["quad"] = MakeModel(FlatQuad(1, 1), {kFlatPicture});
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -239,14 +262,22 @@ FontAtlas& Renderer::Fonts() {
     return *fonts_;
 }
 
-Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& triangles) {
+Renderer::Model Renderer::MakeModel(const std::vector<MeshVertex>& triangles, const std::vector<MeshShader>& shaders) {
     // Drawn by index, the corners its triangles share are shaded once per
     // instance instead of up to six times: the same triangles, far fewer
     // vertices for a software rasterizer to transform.
-    const IndexedMesh mesh = ShareCorners(triangles);
+    IndexedMesh mesh = ShareCorners(triangles);
     const std::vector<MeshVertex>& vertices = mesh.vertices;
     Model m;
-    m.count = static_cast<GLsizei>(mesh.indices.size());
+    if (shaders.size() == 1) {
+        m.parts.push_back({0, static_cast<GLsizei>(mesh.indices.size()), shaders[0]});
+    } else {
+        const std::vector<PartRange> ranges = GroupByPart(mesh);
+        for (std::size_t k = 0; k < ranges.size() && k < shaders.size(); ++k)
+            if (ranges[k].count > 0)
+                m.parts.push_back(
+                    {static_cast<GLsizei>(ranges[k].first), static_cast<GLsizei>(ranges[k].count), shaders[k]});
+    }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.indices);
@@ -559,12 +590,11 @@ void Renderer::DrawList::Clear() {
     hasWorld = false;
 }
 
-void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
-                             GLuint faces, bool depthWrite) {
+void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& list, GLuint texture, GLuint faces,
+                             bool depthWrite) {
     if (list.empty()) return;
     Command c;
     c.model = &model;
-    c.mode = mode;
     c.texture = texture ? texture : white_;
     c.faces = faces;
     c.first = list_.instances.size();
@@ -572,7 +602,9 @@ void Renderer::DrawInstances(const Model& model, const std::vector<Instance>& li
     c.depthWrite = depthWrite;
     list_.instances.insert(list_.instances.end(), list.begin(), list.end());
     list_.commands.push_back(c);
-    ++drawCalls_;
+    const int draws = static_cast<int>(model.parts.size());
+    drawCalls_ += draws;
+    boardDrawCalls_ += draws;
 }
 
 void Renderer::DrawQuadBatch(const std::vector<QuadVertex>& data, GLuint texture, bool world) {
@@ -801,9 +833,9 @@ void Renderer::DrawCommands(const DrawList& list) {
     glFrontFace(GL_CW);
     glDepthFunc(GL_LEQUAL);
     const bool meshes = HasMeshes(list) && BuildMeshPrograms();
-    for (int mode = 0; meshes && mode < kMeshModes; ++mode) {
-        glUseProgram(meshPrograms_[mode]);
-        glUniformMatrix4fv(meshViewProj_[mode], 1, GL_FALSE, &list.worldViewProj[0][0]);
+    for (int shader = 0; meshes && shader < kMeshShaders; ++shader) {
+        glUseProgram(meshPrograms_[shader]);
+        glUniformMatrix4fv(meshViewProj_[shader], 1, GL_FALSE, &list.worldViewProj[0][0]);
     }
     for (const Command& c : list.commands) {
         if (c.model && !meshes) continue;
@@ -821,12 +853,11 @@ void Renderer::DrawCommands(const DrawList& list) {
         // An opaque cube hides its own far side: those triangles need not
         // be binned or shaded (a software GL keeps memory for every binned
         // triangle, too).
-        if (c.model && c.mode == 0 && c.depthWrite)
+        if (c.model && c.depthWrite)
             glEnable(GL_CULL_FACE);
         else
             glDisable(GL_CULL_FACE);
         if (c.model) {
-            glUseProgram(meshPrograms_[c.mode]);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, c.texture);
             glActiveTexture(GL_TEXTURE1);
@@ -836,8 +867,12 @@ void Renderer::DrawCommands(const DrawList& list) {
             glBindBuffer(GL_ARRAY_BUFFER, c.model->instances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(c.count * sizeof(Instance)),
                          list.instances.data() + c.first, GL_STREAM_DRAW);
-            glDrawElementsInstanced(GL_TRIANGLES, c.model->count, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(c.count));
+            for (const Model::Part& part : c.model->parts) {
+                glUseProgram(meshPrograms_[part.shader]);
+                const auto offset = static_cast<std::uintptr_t>(part.first) * sizeof(std::uint32_t);
+                glDrawElementsInstanced(GL_TRIANGLES, part.count, GL_UNSIGNED_INT,
+                                        reinterpret_cast<const void*>(offset), static_cast<GLsizei>(c.count));
+            }
         } else {
             const Mat4& projection = c.world ? list.worldViewProj : list.uiProjection;
             glUseProgram(quadProgram_);
@@ -909,8 +944,7 @@ void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& came
         if (!root->GetComponent<Canvas>()) visit(*root);
 
     for (auto& [textures, list] : cubes) {
-        DrawInstances(models_["cube"], list, 0, textures.second, textures.first, true);
-        ++boardDrawCalls_;
+        DrawInstances(models_["cube"], list, textures.second, textures.first, true);
     }
     for (auto& [key, g] : groups) {
         // Frames lie just behind the markers at the same depth.
@@ -934,8 +968,7 @@ void Renderer::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& came
     for (const Translucent& item : items) {
         if (item.kind == 0) {
             Group& g = groups[item.key];
-            DrawInstances(models_[g.mesh], g.list, g.mesh == "marker" ? 1 : 2, g.texture, 0, false);
-            ++boardDrawCalls_;
+            DrawInstances(models_[g.mesh], g.list, g.texture, 0, false);
             continue;
         }
         GameObject& o = *item.object;

@@ -95,9 +95,16 @@ private:
         long atlasGeneration = -1;
         std::vector<UIVertex> vertices;
     };
+    // Mesh programs: the tile cube's face, rim and back, the marker shell
+    // and flat pictures.
+    enum MeshShader { kCubeFace, kCubeRim, kCubeBack, kMarkerShell, kFlatPicture, kMeshShaders };
     struct Model {
         GLuint vao = 0, vbo = 0, indices = 0, instances = 0;
-        GLsizei count = 0;  // indices
+        struct Part {
+            GLsizei first = 0, count = 0;  // indices
+            MeshShader shader = kFlatPicture;
+        };
+        std::vector<Part> parts;  // drawn in this order, one draw each
     };
     struct FaceArray {
         GLuint texture = 0;
@@ -125,7 +132,6 @@ private:
     // One draw of the list: instances of a model, or textured triangles.
     struct Command {
         const Model* model = nullptr;  // null: triangles from `quads`
-        int mode = 0;
         GLuint texture = 0, faces = 0;
         std::size_t first = 0, count = 0;
         bool world = true;  // world view-projection and depth test, else UI
@@ -150,7 +156,9 @@ private:
         GameObject* object;
     };
 
-    Model MakeModel(const std::vector<MeshVertex>& triangles);
+    // One shader draws the triangles as they come; three draw the face, rim
+    // and back parts, each with its own.
+    Model MakeModel(const std::vector<MeshVertex>& triangles, const std::vector<MeshShader>& shaders);
     // The picture's texture. `drawnSize` is its size on screen in pixels
     // (zero when unknown, as in the 3D scene): a picture drawn smaller than
     // its file is held at the exactly halved size it is drawn from, and
@@ -176,8 +184,8 @@ private:
     // The texture array of the material's group and its layer in it; null
     // (layer -1) for a material outside any group.
     FaceArray* FacesFor(Engine& engine, const Material& material, int& layer);
-    void DrawInstances(const Model& model, const std::vector<Instance>& list, int mode, GLuint texture,
-                       GLuint faces, bool depthWrite);
+    void DrawInstances(const Model& model, const std::vector<Instance>& list, GLuint texture, GLuint faces,
+                       bool depthWrite);
     void DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward);
     // Textured, coloured triangles (sprites, lines, particles, UI) in one draw.
     void DrawQuadBatch(const std::vector<QuadVertex>& vertices, GLuint texture, bool world);
@@ -204,12 +212,10 @@ private:
 
     Log& log_;
     std::string assetDir_;
-    // Mesh programs by draw mode: 0 tile cube, 1 marker shell, 2 flat picture.
-    static constexpr int kMeshModes = 3;
-    GLuint meshPrograms_[kMeshModes] = {0, 0, 0};
+    GLuint meshPrograms_[kMeshShaders] = {};
     bool meshProgramsTried_ = false;
     GLuint quadProgram_ = 0;
-    GLint meshViewProj_[kMeshModes] = {-1, -1, -1};
+    GLint meshViewProj_[kMeshShaders] = {-1, -1, -1, -1, -1};
     GLint quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     std::map<std::string, Model> models_;

@@ -74,5 +74,46 @@ TEST(Meshes, CornersAtTheSamePlaceStayApartWhereTheirPartDiffers) {
     EXPECT_EQ(mesh.indices, (std::vector<std::uint32_t>{0, 1, 0}));
 }
 
+// The tile cube is drawn part by part, each with its own program: every
+// triangle must land in its part's run, in the order it had among that
+// part's triangles, and none may be lost or doubled.
+TEST(Meshes, GroupingByPartKeepsEachPartsTrianglesInTheirOrder) {
+    const auto corner = [](float x, float part) { return MeshVertex{{x, 0, 0}, {0, 0, 1}, {0, 0}, part}; };
+    struct Case {
+        std::string what;
+        std::vector<MeshVertex> triangles;
+    };
+    const Case cases[] = {
+        {"tile cube", RoundedBox(Vec3(0.135f, 0.185f, 0.2f), Vec3(0.022f, 0.022f, 0.09f), 2, 1)},
+        {"parts interleaved, the back first",
+         {corner(1, 2), corner(2, 2), corner(3, 2), corner(4, 1), corner(5, 1), corner(6, 1), corner(7, 0),
+          corner(8, 0), corner(9, 0), corner(1, 1), corner(2, 1), corner(3, 1)}},
+        {"rim only", {corner(1, 1), corner(2, 1), corner(3, 1)}},
+    };
+    for (const Case& c : cases) {
+        IndexedMesh mesh = ShareCorners(c.triangles);
+        const IndexedMesh before = mesh;
+        const std::vector<PartRange> ranges = GroupByPart(mesh);
+        ASSERT_EQ(ranges.size(), 3u) << c.what;
+        ASSERT_EQ(mesh.vertices.size(), before.vertices.size()) << c.what;
+        ASSERT_EQ(mesh.indices.size(), before.indices.size()) << c.what;
+        std::uint32_t next = 0;
+        for (std::size_t part = 0; part < ranges.size(); ++part) {
+            EXPECT_EQ(ranges[part].first, next) << c.what << ", part " << part;
+            next += ranges[part].count;
+            // The part's triangles, in their first order.
+            std::vector<std::uint32_t> expected;
+            for (std::size_t t = 0; t < before.indices.size(); t += 3)
+                if (before.vertices[before.indices[t]].part == static_cast<float>(part))
+                    expected.insert(expected.end(), before.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                                    before.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
+            const std::vector<std::uint32_t> got(mesh.indices.begin() + ranges[part].first,
+                                                 mesh.indices.begin() + ranges[part].first + ranges[part].count);
+            EXPECT_EQ(got, expected) << c.what << ", part " << part;
+        }
+        EXPECT_EQ(next, mesh.indices.size()) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace twinpath
