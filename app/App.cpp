@@ -195,9 +195,13 @@ int RunApp(const Options& o) {
     } else {
         auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
-        if (driverAhead) driverAhead->Wait();
-        const bool opened =
-            sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles}, error);
+        SdlBackend& window = *sdl;
+        const bool opened = sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles},
+                                      error, [&] {
+                                          // The title shows while the driver finishes loading.
+                                          if (splashAhead) window.ShowLaunchPicture(*splashAhead);
+                                          if (driverAhead) driverAhead->Wait();
+                                      });
         ReleaseDisplayCheck();  // the window holds the video system now
         if (!opened) {
             std::fprintf(stderr, "twinpath: %s\n", error.c_str());
@@ -230,6 +234,8 @@ int RunApp(const Options& o) {
         // The first frame is on screen: the sound device opens now, not
         // before it (or with the first sound, if that comes sooner).
         if (++framesBegun == 2 && audio && !o.mute) audio->Open();
+        // The window's display holds the driver now.
+        if (framesBegun == 2 && driverAhead) driverAhead->Release();
         player.Feed(t);
         if (demo) demo->Feed(t);
     });

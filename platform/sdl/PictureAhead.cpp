@@ -7,7 +7,7 @@
 namespace twinpath {
 
 PictureAhead::PictureAhead(std::string path, int halfForWidth, int halfForHeight)
-    : decoded_(std::async(std::launch::async, [path = std::move(path), halfForWidth, halfForHeight] {
+    : decoding_(std::async(std::launch::async, [path = std::move(path), halfForWidth, halfForHeight] {
           Decoded d;
           d.ok = ReadPng(path, d.picture, d.error);
           if (d.ok && halfForWidth > 0 && halfForHeight > 0 && d.picture.width >= 2 * halfForWidth &&
@@ -17,15 +17,21 @@ PictureAhead::PictureAhead(std::string path, int halfForWidth, int halfForHeight
       })) {}
 
 PictureAhead::~PictureAhead() {
-    if (decoded_.valid()) decoded_.wait();
+    if (decoding_.valid()) decoding_.wait();
+}
+
+PictureAhead::Decoded& PictureAhead::Wait() {
+    if (decoding_.valid()) decoded_ = decoding_.get();
+    return decoded_;
 }
 
 bool PictureAhead::Take(RgbaImage& out, RgbaImage& half, std::string& error) {
-    if (!decoded_.valid()) {
+    if (taken_) {
         error = "the picture was taken already";
         return false;
     }
-    Decoded d = decoded_.get();
+    Decoded& d = Wait();
+    taken_ = true;
     if (!d.ok) {
         error = std::move(d.error);
         return false;
@@ -33,6 +39,15 @@ bool PictureAhead::Take(RgbaImage& out, RgbaImage& half, std::string& error) {
     out = std::move(d.picture);
     half = std::move(d.half);
     return true;
+}
+
+const RgbaImage* PictureAhead::AtSize(int width, int height) {
+    if (taken_) return nullptr;
+    const Decoded& d = Wait();
+    if (!d.ok) return nullptr;
+    for (const RgbaImage* image : {&d.picture, &d.half})
+        if (!image->pixels.empty() && image->width == width && image->height == height) return image;
+    return nullptr;
 }
 
 }  // namespace twinpath

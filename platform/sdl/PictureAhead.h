@@ -23,6 +23,9 @@ public:
     // be read; a second call fails as well. `half` is the half-size copy,
     // or empty where none was made.
     bool Take(RgbaImage& out, RgbaImage& half, std::string& error);
+    // Waits for the decode and shows the picture, or its half-size copy,
+    // when one of them is `width` x `height`; null otherwise, or once taken.
+    const RgbaImage* AtSize(int width, int height);
 
 private:
     struct Decoded {
@@ -30,7 +33,11 @@ private:
         RgbaImage picture, half;
         std::string error;
     };
-    std::future<Decoded> decoded_;
+    Decoded& Wait();
+
+    std::future<Decoded> decoding_;
+    Decoded decoded_;
+    bool taken_ = false;
 };
 
 }  // namespace twinpath

@@ -12,6 +12,7 @@
 #include "engine/QuitSignal.h"
 #include "platform/sdl/EglWindowContext.h"
 #include "platform/sdl/ImageFile.h"
+#include "platform/sdl/LaunchPicture.h"
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/SdlSystem.h"
@@ -69,6 +70,7 @@ SdlBackend::Opened SdlBackend::OpenWindowWithContext(const WindowConfig& config,
 
 SdlBackend::Opened SdlBackend::OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error) {
     if (!MakeWindow(config, 0, error)) return Opened::NoWindow;
+    RunWindowMade();
     auto own = std::make_unique<EglWindowContext>();
     if (!own->Open(window_, api == GlApi::Es, error)) {
         SDL_DestroyWindow(window_);
@@ -103,7 +105,30 @@ GlApi RequestedGlApi(bool esAsked, Log& log) {
     return GlApi::Desktop;
 }
 
-bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
+void SdlBackend::RunWindowMade() {
+    if (!windowMade_) return;
+    const std::function<void()> made = std::move(windowMade_);
+    windowMade_ = nullptr;
+    made();
+}
+
+bool SdlBackend::ShowLaunchPicture(PictureAhead& ahead) {
+    if (!window_) return false;
+    int width = 0, height = 0;
+    SDL_GetWindowSizeInPixels(window_, &width, &height);
+    const RgbaImage* picture = ahead.AtSize(width, height);
+    std::string why = "the title picture is not the window's size";
+    if (!picture || !PutLaunchPicture(window_, *picture, why)) {
+        log_.Write("No launch picture: " + why);
+        return false;
+    }
+    launchShown_ = true;
+    log_.Write(FirstFrameLine() + ": the title, put on the window while the GL starts");
+    return true;
+}
+
+bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::function<void()> windowMade) {
+    windowMade_ = std::move(windowMade);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive as touches only
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -132,6 +157,8 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         return opened;
     };
     Opened opened = Opened::NoWindow;
+    // Where SDL makes the window with its context, there is none before.
+    if (!(eglOurs && x11)) RunWindowMade();
     if (x11 && eglOurs) {
         opened = openWithFallbacks(&SdlBackend::OpenX11WithOwnContext);
         if (opened != Opened::Yes) log_.Warn("No context of our own through EGL (" + error + "); SDL makes one");
@@ -142,6 +169,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
         opened = openWithFallbacks(&SdlBackend::OpenWindowWithContext);
     }
+    RunWindowMade();  // the window of our own context was not made
     if (opened != Opened::Yes) return false;
     const GLubyte* version = glGetString(GL_VERSION);
     log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
@@ -381,7 +409,7 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
             SwapWindow();
             fences_->FrameQueued();
             if (++framesPresented_ == 1) {
-                log_.Write(FirstFrameLine());
+                log_.Write(launchShown_ ? FirstFrameLine("First GL frame presented") : FirstFrameLine());
                 renderer_->BuildMeshPrograms();  // what the first frame could do without
             }
             exposed_ = false;

@@ -44,7 +44,14 @@ public:
     ~SdlBackend() override;
 
     // False (with `error` set) when no window or context can be made.
-    bool Open(const WindowConfig& config, std::string& error);
+    // `windowMade`, when given, runs once: after the window is made and
+    // before its context, or before both where they come together.
+    bool Open(const WindowConfig& config, std::string& error, std::function<void()> windowMade = {});
+    // Puts the picture taken ahead on the new window before its context is
+    // made, where it is the window's size (platform/sdl/LaunchPicture);
+    // false, with the reason logged, where it cannot. The loop's first frame
+    // is then logged as the GL's first.
+    bool ShowLaunchPicture(PictureAhead& ahead);
     void Run(Engine& engine, InputFeeder& feeder, int frames,
              const std::function<void(double)>& beforeFrame) override;
     bool SaveScreenshot(Engine& engine, const std::string& path) override;
@@ -63,6 +70,7 @@ public:
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
+    void RunWindowMade();
     void DrawFrame(Engine& engine);
     // Frames per second of the window's display; 60 where it reports none.
     double RefreshRate() const;
@@ -106,6 +114,8 @@ private:
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
     long framesPresented_ = 0;
+    std::function<void()> windowMade_;
+    bool launchShown_ = false;
     long framesGathered_ = 0;
     std::atomic<bool> offScreen_{false};
     bool releasePending_ = false;  // pictures to free after the next gathered frame

@@ -105,7 +105,7 @@ double ProcessAge() {
 }
 }  // namespace
 
-std::string FirstFrameLine() {
+std::string FirstFrameLine(const std::string& what) {
     timespec wall{};
     clock_gettime(CLOCK_REALTIME, &wall);
     char moment[64];
@@ -113,7 +113,7 @@ std::string FirstFrameLine() {
     const double age = ProcessAge();
     const std::string after = age >= 0 ? std::to_string(static_cast<long>(age * 1000 + 0.5)) + " ms after the start"
                                        : std::string("at");
-    return "First frame presented " + after + " (wall clock " + moment + " s)";
+    return what + " " + after + " (wall clock " + moment + " s)";
 }
 
 void LeaveSignalsToTheGame() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }

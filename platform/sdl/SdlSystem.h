@@ -22,10 +22,10 @@ std::string SystemLanguage();
 // ReleaseDisplayCheck(), which the window's own start makes cheap.
 std::string NoDisplayReason();
 void ReleaseDisplayCheck();
-// The log line of the first frame on screen: how long after the process
-// started, and the wall-clock moment (seconds since 1970, to the
+// The log line of a first frame on screen (`what`): how long after the
+// process started, and the wall-clock moment (seconds since 1970, to the
 // microsecond) so that a launcher can time it from its own clock.
-std::string FirstFrameLine();
+std::string FirstFrameLine(const std::string& what = "First frame presented");
 
 // SDL keeps its hands off SIGINT and SIGTERM: the game's own handlers
 // stop it, windowed or not.

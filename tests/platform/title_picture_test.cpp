@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Engine.h"
+#include "platform/sdl/LaunchPicture.h"
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/SdlBackend.h"
 #include "resources/AssetManifest.h"
@@ -33,11 +34,10 @@ protected:
         MemoryStore store;
         Engine engine(log, store, 3);
         std::string error;
-        std::unique_ptr<SdlBackend> backend = OpenOffscreenWindow(log, error);
+        std::unique_ptr<SdlBackend> backend = OpenOffscreenWindow(log, error, false, width, height);
         if (!backend) return {};
         RegisterAssetManifest(engine.resources, AssetDirectory(), log);
         RegisterScenes(engine);
-        backend->Resize(width, height);
         if (ahead) backend->TakePictureAhead(ResourcePath::Splash, std::make_unique<PictureAhead>(SplashFile(), width, height));
         engine.LoadSceneNow(SceneName::Start);
         engine.Frame(1.0f / 60);
@@ -76,6 +76,58 @@ TEST_F(TitlePictureTest, AResizedWindowStillShowsTheUsualPicture) {
     EXPECT_TRUE(ahead[0] == usual[0]);
     EXPECT_TRUE(ahead[1] == usual[1]);
     EXPECT_FALSE(ahead[0] == ahead[1]) << "the resize changed nothing";
+}
+
+// The window system shows the picture taken ahead before the GL is up; the
+// GL's first frame of the title must show the very same pixels over it.
+TEST_F(TitlePictureTest, TheLaunchPictureIsWhatTheTitlesFirstFrameShows) {
+    for (auto [w, h] : {std::pair{540, 960}, std::pair{1080, 1920}}) {
+        const auto frames = Frames(w, h, true);
+        if (frames.empty()) GTEST_SKIP() << "no OpenGL 3.3 context here";
+        PictureAhead ahead(SplashFile(), w, h);
+        const RgbaImage* launch = ahead.AtSize(w, h);
+        ASSERT_NE(launch, nullptr) << w << " x " << h;
+        ASSERT_EQ(launch->pixels.size(), frames[0].size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < frames[0].size(); ++i) differing += launch->pixels[i] != frames[0][i];
+        EXPECT_EQ(differing, 0u) << w << " x " << h;
+    }
+    // At a size neither of the picture's, there is none to show.
+    PictureAhead ahead(SplashFile(), 700, 1000);
+    EXPECT_EQ(ahead.AtSize(700, 1000), nullptr);
+    RgbaImage picture, half;
+    std::string error;
+    EXPECT_TRUE(ahead.Take(picture, half, error)) << "looking took the picture";
+    EXPECT_EQ(ahead.AtSize(picture.width, picture.height), nullptr) << "shown after it was taken";
+}
+
+TEST(LaunchPictureTest, PixelsBecomeTheWindowsWordsOrAreRefusedWithAReason) {
+    const RgbaImage opaque{2, 1, {0x11, 0x22, 0x33, 0xff, 0xaa, 0xbb, 0xcc, 0xff}};
+    const RgbaImage seeThrough{2, 1, {0x11, 0x22, 0x33, 0xff, 0xaa, 0xbb, 0xcc, 0x80}};
+    struct Case {
+        std::string what;
+        RgbaImage picture;
+        PixelLayout layout;
+        std::vector<std::uint32_t> words;  // empty: refused
+    };
+    const Case cases[] = {
+        {"red high (X11 on PCs)", opaque, {0xff0000, 0xff00, 0xff}, {0x112233, 0xaabbcc}},
+        {"blue high", opaque, {0xff, 0xff00, 0xff0000}, {0x332211, 0xccbbaa}},
+        {"channels in the top bytes", opaque, {0xff000000, 0xff0000, 0xff00}, {0x11223300, 0xaabbcc00}},
+        {"16-bit colour", opaque, {0xf800, 0x7e0, 0x1f}, {}},
+        {"no masks", opaque, {0, 0, 0}, {}},
+        {"a see-through pixel", seeThrough, {0xff0000, 0xff00, 0xff}, {}},
+        {"pixels missing", RgbaImage{2, 2, {1, 2, 3, 255}}, {0xff0000, 0xff00, 0xff}, {}},
+        {"no picture", RgbaImage{}, {0xff0000, 0xff00, 0xff}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint32_t> words;
+        std::string why;
+        const bool made = ToWindowWords(c.picture, c.layout, words, why);
+        EXPECT_EQ(made, !c.words.empty()) << c.what;
+        EXPECT_EQ(words, c.words) << c.what;
+        EXPECT_EQ(why.empty(), made) << c.what << ": " << why;
+    }
 }
 
 TEST(PictureAheadTest, GivesThePictureOnceAndSaysWhyWhenItCannot) {
