@@ -169,7 +169,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::funct
         SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
         opened = openWithFallbacks(&SdlBackend::OpenWindowWithContext);
     }
-    RunWindowMade();  // the window of our own context was not made
+    RunWindowMade();  // where the window for a context of our own could not be made
     if (opened != Opened::Yes) return false;
     const GLubyte* version = glGetString(GL_VERSION);
     log_.Write(std::string("OpenGL context: ") + (version ? reinterpret_cast<const char*>(version) : "unknown"));
