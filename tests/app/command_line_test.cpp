@@ -1,4 +1,5 @@
 #include "app/CommandLine.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -202,13 +203,8 @@ GameOutput RunGameKeepingErrors(const std::string& prefix, const std::string& ar
 
 class GameRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("twinpath_run_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    fs::path dir;
+    ScratchDir scratch{"run"};
+    const fs::path dir = scratch.path;
 };
 
 TEST_F(GameRunTest, HeadlessRunDumpsEverySection) {

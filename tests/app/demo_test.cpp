@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/Files.h"
+
 namespace twinpath {
 namespace {
 
@@ -19,12 +21,8 @@ namespace fs = std::filesystem;
 
 class DemoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("twinpath_demo_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
+    ScratchDir scratch{"demo"};
+    const fs::path dir = scratch.path;
 
     nlohmann::json Run(const std::string& args) {
         const fs::path dump = dir / "out.json";
@@ -42,7 +40,6 @@ protected:
         return n;
     }
 
-    fs::path dir;
 };
 
 TEST_F(DemoTest, WinsThreeLevelsInARowInEachMode) {

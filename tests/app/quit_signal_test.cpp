@@ -18,6 +18,7 @@
 #include "engine/SqliteStore.h"
 #include "state/StoreKeys.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace twinpath {
 namespace {
@@ -48,17 +49,10 @@ struct RunKind {
 
 class QuitSignalTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("twinpath_signal_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        xServer.Stop();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { xServer.Stop(); }
 
-    fs::path dir;
+    ScratchDir scratch{"signal"};
+    const fs::path dir = scratch.path;
     PrivateXServer xServer;
 };
 

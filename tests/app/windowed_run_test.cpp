@@ -13,28 +13,16 @@
 
 #include "platform/sdl/ImageFile.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Files.h"
 
 namespace twinpath {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class WindowedRunTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        dir = fs::path(::testing::TempDir()) / ("twinpath_windowed_" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override {
-        xServer.Stop();
-        fs::remove_all(dir);
-    }
+    void TearDown() override { xServer.Stop(); }
 
     // A timed board left alone for a few seconds (its clock and time bar
     // change, the rest stays), shot at its last frame. Returns the log.
@@ -69,7 +57,8 @@ protected:
         return picture;
     }
 
-    fs::path dir;
+    ScratchDir scratch{"windowed"};
+    const fs::path dir = scratch.path;
     PrivateXServer xServer;
 };
 

@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -12,11 +13,6 @@ namespace twinpath {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadAll(const fs::path& file) {
-    std::ifstream in(file);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(LogTest, TheFileGetsEveryLineAndTheTerminalOnlyWarnings) {
     const fs::path file = fs::path(::testing::TempDir()) / ("twinpath_log_" + std::to_string(::getpid()) + ".log");

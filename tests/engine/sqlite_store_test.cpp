@@ -1,4 +1,5 @@
 #include "engine/SqliteStore.h"
+#include "tests/support/Files.h"
 
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -26,11 +27,6 @@ namespace twinpath {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Compares file contents without dumping kilobytes of binary on failure.
 ::testing::AssertionResult SameBytes(const std::string& actual, const std::string& expected) {
@@ -341,7 +337,7 @@ class DamagedStoreTest : public SqliteStoreTest, public ::testing::WithParamInte
 TEST_P(DamagedStoreTest, MovesFileAsideAndStartsEmpty) {
     fs::create_directories(path_.parent_path());
     GetParam().damage(path_);
-    const std::string original = ReadBytes(path_);
+    const std::string original = ReadAll(path_);
     ASSERT_FALSE(original.empty());
 
     {
@@ -354,7 +350,7 @@ TEST_P(DamagedStoreTest, MovesFileAsideAndStartsEmpty) {
 
     auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(SameBytes(ReadBytes(aside[0]), original));
+    EXPECT_TRUE(SameBytes(ReadAll(aside[0]), original));
     ASSERT_EQ(log_.Lines().size(), 1u);
     const std::string& line = log_.Lines()[0];
     EXPECT_NE(line.find("damaged"), std::string::npos) << line;
@@ -384,7 +380,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"OverwrittenPages",
                    [](const fs::path& p) {
                        WriteRealStore(p);
-                       std::string bytes = ReadBytes(p);
+                       std::string bytes = ReadAll(p);
                        bytes.replace(3 * 4096, 4 * 4096, RandomBytes(4 * 4096, 3));
                        WriteBytes(p, bytes);
                    }},
@@ -392,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"SchemaFormatFromTheFuture",
                    [](const fs::path& p) {
                        WriteRealStore(p);
-                       std::string bytes = ReadBytes(p);
+                       std::string bytes = ReadAll(p);
                        bytes.replace(44, 4, std::string("\0\0\0\x09", 4));
                        WriteBytes(p, bytes);
                    }},
@@ -404,7 +400,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "CREATE TABLE kv (key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value NOT NULL)"
                                " WITHOUT ROWID; INSERT INTO kv VALUES ('Apple', 'int', 1), ('Mango', 'int', 2),"
                                " ('Zebra', 'int', 3);");
-                       std::string bytes = ReadBytes(p);
+                       std::string bytes = ReadAll(p);
                        const auto at = bytes.find("Apple");
                        ASSERT_NE(at, std::string::npos);
                        bytes[at] = 'z';
@@ -428,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamageCase{"WriteFormatFromTheFuture",
                    [](const fs::path& p) {
                        WriteRealStore(p);
-                       std::string bytes = ReadBytes(p);
+                       std::string bytes = ReadAll(p);
                        bytes[18] = 0x13;
                        WriteBytes(p, bytes);
                    }},
@@ -462,8 +458,8 @@ TEST_F(SqliteStoreTest, JournalFilesOfADamagedFileMoveAsideWithIt) {
 
     auto aside = AsideFiles();
     ASSERT_EQ(aside.size(), 1u);
-    EXPECT_TRUE(SameBytes(ReadBytes(aside[0]), main));
-    EXPECT_TRUE(SameBytes(ReadBytes(aside[0].string() + "-wal"), wal));
+    EXPECT_TRUE(SameBytes(ReadAll(aside[0]), main));
+    EXPECT_TRUE(SameBytes(ReadAll(aside[0].string() + "-wal"), wal));
     // SQLite rebuilds the shared-memory index as it reads, so only its presence is checked.
     EXPECT_TRUE(fs::exists(aside[0].string() + "-shm"));
     EXPECT_EQ(store->GetInt("fresh"), 1);
@@ -479,7 +475,7 @@ TEST_F(SqliteStoreTest, RepeatedDamageNeverOverwritesAnEarlierCopy) {
         Open();
     }
     std::set<std::string> moved;
-    for (const auto& p : AsideFiles()) moved.insert(ReadBytes(p));
+    for (const auto& p : AsideFiles()) moved.insert(ReadAll(p));
     EXPECT_EQ(moved, originals);
     EXPECT_EQ(log_.Lines().size(), 3u);
 }
