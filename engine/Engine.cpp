@@ -247,6 +247,8 @@ void Engine::Frame(float deltaTime, double now) {
     time.frameCount++;
     const bool pausedFrame = paused();
     if (!pausedFrame) time.gameTime += deltaTime;
+    // Changes that met a locked or full store are tried again.
+    store.Service();
 
     DispatchPointerToButtons();
 
@@ -275,6 +277,8 @@ void Engine::Frame(float deltaTime, double now) {
     if (!pendingScene_.empty()) {
         std::string next = pendingScene_;
         LoadSceneNow(next);
+        // A scene change is a quiet moment: the store folds its journal in.
+        store.Flush();
     }
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -14,12 +16,23 @@
 #include <ctime>
 #include <filesystem>
 #include <system_error>
+#include <thread>
 
 namespace twinpath {
 
 namespace {
 
-constexpr int kBusyTimeoutMs = 3000;
+// Longest a call waits on another program's lock. The frame calls the
+// store, so it must not be held up; what meets a lock waits and is tried
+// again.
+constexpr int kBusyTimeoutMs = 5;
+// Opening may wait a little longer: it happens once, before the first frame.
+constexpr int kOpenBusyTimeoutMs = 250;
+// Retries of waiting changes start soon and slow down while the trouble lasts.
+constexpr double kFirstRetrySeconds = 0.1;
+constexpr double kLongestRetrySeconds = 2.0;
+// The write-ahead log is cut back to this once folded into the file.
+constexpr int kJournalSizeLimitBytes = 64 * 1024;
 // A store that keeps failing (say, the disk went away) must not flood the log.
 constexpr int kMaxErrorLines = 20;
 
@@ -230,20 +243,197 @@ bool Decode(sqlite3_stmt* stmt, int col, KeyValueStore::Value& out) {
     return false;
 }
 
+
+// Classifies why the file cannot take a change now.
+StoreTrouble TroubleFor(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreTrouble::Locked;
+        case SQLITE_FULL: return StoreTrouble::Full;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+        case SQLITE_AUTH: return StoreTrouble::ReadOnly;
+        default: return StoreTrouble::Failing;
+    }
+}
+
+// Errors that come from the change itself, not from the machine: trying it
+// again gives the same answer, so it is given up (with a line) rather than
+// holding up every change behind it.
+bool NeverStorable(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_ERROR:
+        case SQLITE_CONSTRAINT:
+        case SQLITE_MISMATCH:
+        case SQLITE_TOOBIG:
+        case SQLITE_RANGE:
+        case SQLITE_MISUSE: return true;
+        default: return false;
+    }
+}
+
+// What a later try may cure without anything else changing.
+bool MayPass(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_NOMEM:
+        case SQLITE_INTERRUPT: return true;
+        default: return false;
+    }
+}
+
+// A file name as an SQLite URI, for opening it with parameters.
+std::string FileUri(const std::string& path, const char* parameters) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            uri += buf;
+        }
+    }
+    return uri + "?" + parameters;
+}
+
+int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// Reads one entry with the shared statement. `out` stays empty for a missing
+// key and for a row the store cannot use; the result is SQLITE_OK unless
+// the file could not be read.
+int ReadEntry(sqlite3_stmt* get, const std::string& key, std::optional<StoreValue>& out, bool& unusable) {
+    out.reset();
+    unusable = false;
+    StmtUse use(get);
+    int rc = BindText(get, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(get);
+    if (rc == SQLITE_DONE) return SQLITE_OK;
+    if (rc != SQLITE_ROW) return rc;
+    StoreValue v;
+    if (Decode(get, 0, v))
+        out = std::move(v);
+    else
+        unusable = true;
+    return SQLITE_OK;
+}
+
+int WriteEntry(sqlite3_stmt* set, const std::string& key, const StoreValue& value) {
+    StmtUse use(set);
+    int rc = BindText(set, 1, key);
+    if (rc == SQLITE_OK) {
+        if (const int* i = std::get_if<int>(&value)) {
+            rc = sqlite3_bind_text(set, 2, "int", -1, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set, 3, *i);
+        } else if (const float* f = std::get_if<float>(&value)) {
+            rc = sqlite3_bind_text(set, 2, "float", -1, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set, 3, std::bit_cast<std::uint32_t>(*f));
+        } else {
+            rc = sqlite3_bind_text(set, 2, "string", -1, SQLITE_STATIC);
+            if (rc == SQLITE_OK) rc = BindText(set, 3, std::get<std::string>(value));
+        }
+    }
+    if (rc == SQLITE_OK) rc = sqlite3_step(set);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// A change applied inside its transaction: reads and writes go to the file;
+// the first failure stops the rest and rolls the whole change back.
+class TransactionView : public StoreView {
+public:
+    TransactionView(sqlite3_stmt* get, sqlite3_stmt* set) : get_(get), set_(set) {}
+    std::optional<StoreValue> Read(const std::string& key) override {
+        std::optional<StoreValue> out;
+        bool unusable = false;
+        if (rc_ == SQLITE_OK) rc_ = ReadEntry(get_, key, out, unusable);
+        return rc_ == SQLITE_OK ? out : std::nullopt;
+    }
+    void Write(const std::string& key, const StoreValue& value) override {
+        if (rc_ == SQLITE_OK) rc_ = WriteEntry(set_, key, value);
+    }
+    int result() const { return rc_; }
+
+private:
+    sqlite3_stmt* get_;
+    sqlite3_stmt* set_;
+    int rc_ = SQLITE_OK;
+};
+
+// The file as reads see it while changes wait: what the file holds, with
+// the waiting changes applied on top, in memory.
+class WaitingView : public StoreView {
+public:
+    explicit WaitingView(std::function<std::optional<StoreValue>(const std::string&)> fileRead)
+        : fileRead_(std::move(fileRead)) {}
+    std::optional<StoreValue> Read(const std::string& key) override {
+        auto it = seen_.find(key);
+        if (it == seen_.end()) it = seen_.emplace(key, fileRead_(key)).first;
+        return it->second;
+    }
+    void Write(const std::string& key, const StoreValue& value) override {
+        seen_[key] = value;
+        written_[key] = value;
+    }
+    const std::map<std::string, StoreValue>& written() const { return written_; }
+
+private:
+    std::function<std::optional<StoreValue>(const std::string&)> fileRead_;
+    std::map<std::string, std::optional<StoreValue>> seen_;
+    std::map<std::string, StoreValue> written_;
+};
+
 }  // namespace
 
-SqliteStore::SqliteStore(std::string path, Log& log) : path_(std::move(path)), log_(log) {}
+struct SqliteStore::Connection {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* get = nullptr;
+    sqlite3_stmt* set = nullptr;
+    sqlite3_stmt* all = nullptr;
+    bool writable = false;
+    // A file we turn down is left exactly as found: closing normally would
+    // checkpoint a leftover WAL into it and delete the WAL.
+    bool leaveAsFound = false;
 
-SqliteStore::~SqliteStore() { Disconnect(); }
+    Connection() = default;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection() {
+        for (sqlite3_stmt* stmt : {get, set, all}) sqlite3_finalize(stmt);
+        if (!db) return;
+        if (leaveAsFound) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close_v2(db);
+    }
+};
+
+SqliteStore::SqliteStore(std::string path, Log& log, Settings settings)
+    : path_(std::move(path)), log_(log), settings_(std::move(settings)) {}
+
+SqliteStore::~SqliteStore() {
+    if (!closed_ && !waiting_.empty()) FinishWrites(0.2);
+}
+
+double SqliteStore::Now() const {
+    if (settings_.clock) return settings_.clock();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Log& log) {
+    return Open(filePath, log, Settings{});
+}
+
+std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Log& log, Settings settings) {
     std::error_code dirError;
     const std::filesystem::path parent = std::filesystem::path(filePath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, dirError);
 
-    std::unique_ptr<SqliteStore> store(new SqliteStore(filePath, log));
+    std::unique_ptr<SqliteStore> store(new SqliteStore(filePath, log, std::move(settings)));
     std::string reason;
-    Outcome outcome = store->Connect(reason);
+    int code = SQLITE_OK;
+    Outcome outcome = store->Connect(/*readWrite=*/true, /*verify=*/true, reason, code);
     if (outcome == Outcome::Damaged) {
         std::string aside, moveError;
         if (!MoveAside(filePath, aside, moveError)) {
@@ -252,126 +442,177 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Lo
             return std::make_unique<MemoryStore>();
         }
         log.Warn("Store: " + Quote(filePath) + " is damaged (" + reason + "); moved it to " + Quote(aside) +
-                  " and started an empty store");
-        outcome = store->Connect(reason);
+                 " and started an empty store");
+        outcome = store->Connect(true, true, reason, code);
     }
-    if (outcome != Outcome::Ready) {
-        if (dirError) reason = "cannot create its folder: " + dirError.message();
-        log.Error("Store: cannot open " + Quote(filePath) + " (" + reason +
-                  "); settings will not be saved this session");
-        return std::make_unique<MemoryStore>();
+    if (outcome == Outcome::Ready) return store;
+
+    // It cannot be written now: show what it holds, and let changes wait.
+    if (outcome == Outcome::Unavailable && PathTaken(filePath)) {
+        std::string readReason;
+        int readCode = SQLITE_OK;
+        if (store->Connect(/*readWrite=*/false, true, readReason, readCode) == Outcome::Ready) {
+            log.Warn("Store: cannot write " + Quote(filePath) + " (" + reason +
+                     "); its progress is shown, and changes wait until it can be written");
+            store->trouble_ = TroubleFor(code);
+            store->troubleSince_ = store->Now();
+            store->troubleLogged_ = true;
+            return store;
+        }
     }
-    return store;
+    if (outcome == Outcome::Unavailable && MayPass(code)) {
+        log.Warn("Store: cannot open " + Quote(filePath) + " now (" + reason + "); changes wait and are tried again");
+        store->trouble_ = TroubleFor(code);
+        store->troubleSince_ = store->Now();
+        store->troubleLogged_ = true;
+        return store;
+    }
+    if (dirError) reason = "cannot create its folder: " + dirError.message();
+    log.Error("Store: cannot open " + Quote(filePath) + " (" + reason + "); settings will not be saved this session");
+    return std::make_unique<MemoryStore>();
 }
 
-SqliteStore::Outcome SqliteStore::Connect(std::string& reason) {
-    Disconnect();
-    errorsLogged_ = 0;
+SqliteStore::Outcome SqliteStore::Connect(bool readWrite, bool verify, std::string& reason, int& code) {
+    code = SQLITE_OK;
     if (path_.empty()) {
         reason = "no file name";
+        code = SQLITE_CANTOPEN;
         return Outcome::Unavailable;
     }
-
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    // A file we turn down is left exactly as found: closing normally would
-    // checkpoint a leftover WAL into it and delete the WAL.
+    auto c = std::make_unique<Connection>();
+    const char* vfs = settings_.vfs.empty() ? nullptr : settings_.vfs.c_str();
     auto reject = [&](Outcome outcome) {
-        if (db_) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-        Disconnect();
+        c->leaveAsFound = true;
+        c.reset();
         return outcome;
     };
-    auto fail = [&](int code) {
-        reason = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
-        return reject(IsDamage(code) ? Outcome::Damaged : Outcome::Unavailable);
+    auto fail = [&](int rc) {
+        code = rc;
+        reason = c->db ? sqlite3_errmsg(c->db) : sqlite3_errstr(rc);
+        return reject(IsDamage(rc) ? Outcome::Damaged : Outcome::Unavailable);
     };
-    if (rc != SQLITE_OK) return fail(rc);
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    auto failFirstRead = [&](int rc) {
+        code = rc;
+        reason = sqlite3_errmsg(c->db);
+        return reject(IsDamageOnFirstRead(rc) ? Outcome::Damaged : Outcome::Unavailable);
+    };
 
-    auto failFirstRead = [&](int code) {
-        reason = sqlite3_errmsg(db_);
-        return reject(IsDamageOnFirstRead(code) ? Outcome::Damaged : Outcome::Unavailable);
-    };
+    int rc = SQLITE_OK;
+    if (readWrite) {
+        rc = sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+    } else {
+        // Reading a store in WAL mode needs its shared-memory file, which a
+        // read-only folder cannot get; nothing writes the file then, so it
+        // can be read as it lies.
+        rc = sqlite3_open_v2(path_.c_str(), &c->db, SQLITE_OPEN_READONLY, vfs);
+        std::string probe;
+        if (rc == SQLITE_OK) rc = QueryText(c->db, "SELECT count(*) FROM sqlite_master", probe);
+        if (rc != SQLITE_OK && !IsDamage(rc)) {
+            c = std::make_unique<Connection>();
+            rc = sqlite3_open_v2(FileUri(path_, "immutable=1").c_str(), &c->db,
+                                 SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+        }
+    }
+    if (rc != SQLITE_OK) return fail(rc);
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, verify ? kOpenBusyTimeoutMs : kBusyTimeoutMs);
+
     // The first read of the file; a file that is not a database fails here.
     // The full check, not the quick one: keys out of order pass the quick
     // check, and writes to them would go where no read finds them. The
-    // store holds a few thousand short rows, so it costs milliseconds.
+    // store holds a few thousand short rows, so it costs milliseconds. A
+    // file another program holds locked cannot be checked now; it is read
+    // as it is.
     std::string check;
-    rc = QueryText(db_, "PRAGMA integrity_check", check);
-    if (rc != SQLITE_OK) return failFirstRead(rc);
-    if (check != "ok") {
+    rc = verify ? QueryText(c->db, "PRAGMA integrity_check", check) : SQLITE_OK;
+    const bool locked = TroubleFor(rc) == StoreTrouble::Locked;
+    if (rc != SQLITE_OK && !locked) return failFirstRead(rc);
+    if (verify && !locked && check != "ok") {
         reason = "integrity check failed: " + check;
         return reject(Outcome::Damaged);
     }
 
-    // A header naming a write format SQLite does not know opens read-only
-    // although the file may be written: nothing could be saved in it, this
-    // session or any later one.
-    if (sqlite3_db_readonly(db_, "main") == 1 && ::access(path_.c_str(), W_OK) == 0) {
-        reason = "its header names a format SQLite cannot write";
-        return reject(Outcome::Damaged);
+    if (readWrite && sqlite3_db_readonly(c->db, "main") == 1) {
+        // A header naming a write format SQLite does not know opens
+        // read-only although the file may be written: nothing could be saved
+        // in it, this session or any later one.
+        if (::access(path_.c_str(), W_OK) == 0) {
+            reason = "its header names a format SQLite cannot write";
+            return reject(Outcome::Damaged);
+        }
+        code = SQLITE_READONLY;
+        reason = std::string("the file is read-only: ") + std::strerror(EACCES);
+        return reject(Outcome::Unavailable);
     }
 
     // Checked before anything writes to the file, so a rejected file keeps its bytes.
     std::string existing;
-    rc = QueryText(db_, "SELECT type FROM sqlite_master WHERE lower(name) = 'kv'", existing);
+    rc = QueryText(c->db, "SELECT type FROM sqlite_master WHERE lower(name) = 'kv'", existing);
     if (rc != SQLITE_OK) return failFirstRead(rc);
-    if (!existing.empty() && (existing != "table" || !UsableShape(db_, rc))) {
+    if (!existing.empty() && (existing != "table" || !UsableShape(c->db, rc))) {
         if (rc != SQLITE_OK) return fail(rc);
         reason = "its kv table has an unusable shape";
         return reject(Outcome::Damaged);
     }
 
-    // WAL with synchronous=FULL: a commit appends to the WAL and fsyncs it
-    // before returning, one sync per set, where a rollback journal needs
-    // several syncs plus a file delete. If the file system cannot do WAL,
-    // SQLite keeps the rollback journal, which FULL makes just as durable.
-    std::string mode;
-    rc = QueryText(db_, "PRAGMA journal_mode=WAL", mode);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
-    rc = sqlite3_exec(db_,
-                      "CREATE TABLE IF NOT EXISTS kv ("
-                      " key TEXT PRIMARY KEY NOT NULL,"
-                      " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
-                      " value NOT NULL"
-                      ") WITHOUT ROWID",
-                      nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) return fail(rc);
+    if (readWrite) {
+        // WAL with synchronous=FULL: a commit appends to the WAL and fsyncs
+        // it before returning, one sync per change, where a rollback journal
+        // needs several syncs plus a file delete. If the file system cannot
+        // do WAL, or another program holds the file in rollback mode, the
+        // rollback journal stays, which FULL makes just as durable.
+        std::string mode;
+        rc = QueryText(c->db, "PRAGMA journal_mode=WAL", mode);
+        if (rc != SQLITE_OK && TroubleFor(rc) != StoreTrouble::Locked) return fail(rc);
+        rc = Exec(c->db, "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK)
+            rc = Exec(c->db, ("PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimitBytes)).c_str());
+        if (rc != SQLITE_OK) return fail(rc);
+        rc = Exec(c->db,
+                  "CREATE TABLE IF NOT EXISTS kv ("
+                  " key TEXT PRIMARY KEY NOT NULL,"
+                  " type TEXT NOT NULL CHECK (type IN ('int', 'float', 'string')),"
+                  " value NOT NULL"
+                  ") WITHOUT ROWID");
+        if (rc != SQLITE_OK) return fail(rc);
+    } else if (existing.empty()) {
+        // Nothing stored yet: reads give the defaults.
+        sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+        conn_ = std::move(c);
+        return Outcome::Ready;
+    }
 
     struct {
         sqlite3_stmt** stmt;
         const char* sql;
+        bool writes;
     } const statements[] = {
-        {&get_, "SELECT type, value FROM kv WHERE key = ?1"},
-        {&set_,
+        {&c->get, "SELECT type, value FROM kv WHERE key = ?1", false},
+        {&c->set,
          "INSERT INTO kv (key, type, value) VALUES (?1, ?2, ?3)"
-         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value"},
-        {&all_, "SELECT key, type, value FROM kv ORDER BY key"},
+         " ON CONFLICT (key) DO UPDATE SET type = excluded.type, value = excluded.value",
+         true},
+        {&c->all, "SELECT key, type, value FROM kv ORDER BY key", false},
     };
     for (const auto& s : statements) {
-        rc = sqlite3_prepare_v3(db_, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
+        if (s.writes && !readWrite) continue;
+        rc = sqlite3_prepare_v3(c->db, s.sql, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr);
         if (rc == SQLITE_OK) continue;
         // The table passed the shape check, so a plain error here means it
         // still cannot take our statements (a constraint we cannot satisfy).
         if ((rc & 0xff) == SQLITE_ERROR) {
-            reason = "its kv table has an unusable shape (" + std::string(sqlite3_errmsg(db_)) + ")";
+            reason = "its kv table has an unusable shape (" + std::string(sqlite3_errmsg(c->db)) + ")";
             return reject(Outcome::Damaged);
         }
         return fail(rc);
     }
+    c->writable = readWrite;
+    sqlite3_busy_timeout(c->db, kBusyTimeoutMs);
+    conn_ = std::move(c);
     return Outcome::Ready;
 }
 
-void SqliteStore::Disconnect() {
-    for (sqlite3_stmt** stmt : {&get_, &set_, &all_}) {
-        sqlite3_finalize(*stmt);
-        *stmt = nullptr;
-    }
-    if (db_) sqlite3_close_v2(db_);
-    db_ = nullptr;
-}
+bool SqliteStore::readOnly() const { return conn_ && !conn_->writable; }
 
 void SqliteStore::Fail(const std::string& what, int rc) {
     if (errorsLogged_ > kMaxErrorLines) return;
@@ -379,104 +620,217 @@ void SqliteStore::Fail(const std::string& what, int rc) {
         log_.Warn("Store: further errors in " + Quote(path_) + " are not logged");
         return;
     }
-    std::string detail = rc == SQLITE_OK ? "bad stored value" : db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    std::string detail = rc == SQLITE_OK ? "bad stored value" : conn_ ? sqlite3_errmsg(conn_->db) : sqlite3_errstr(rc);
     log_.Warn("Store: " + what + " in " + Quote(path_) + " (" + detail + ")");
 }
 
-bool SqliteStore::Find(const std::string& key, Value& out) {
-    if (!get_) return false;
-    StmtUse use(get_);
-    int rc = BindText(get_, 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(get_);
-    if (rc == SQLITE_DONE) return false;
-    if (rc != SQLITE_ROW) {
+std::optional<KeyValueStore::Value> SqliteStore::FileRead(const std::string& key) {
+    if (!conn_ || !conn_->get) return std::nullopt;
+    std::optional<Value> out;
+    bool unusable = false;
+    const int rc = ReadEntry(conn_->get, key, out, unusable);
+    if (rc != SQLITE_OK)
         Fail("could not read " + Quote(key), rc);
-        return false;
-    }
-    if (!Decode(get_, 0, out)) {
+    else if (unusable)
         Fail("ignored entry " + Quote(key), SQLITE_OK);
-        return false;
-    }
-    return true;
+    return out;
 }
 
-void SqliteStore::Put(const std::string& key, const Value& value) {
-    if (closed_) {
-        if (errorsLogged_++ < kMaxErrorLines)
-            log_.Warn("Store: " + Quote(key) + " not saved, the store was closed as the app ended");
-        return;
-    }
-    if (!set_) return;
-    StmtUse use(set_);
-    int rc = BindText(set_, 1, key);
-    if (rc == SQLITE_OK) {
-        if (const int* i = std::get_if<int>(&value)) {
-            rc = sqlite3_bind_text(set_, 2, "int", -1, SQLITE_STATIC);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_, 3, *i);
-        } else if (const float* f = std::get_if<float>(&value)) {
-            rc = sqlite3_bind_text(set_, 2, "float", -1, SQLITE_STATIC);
-            if (rc == SQLITE_OK) rc = sqlite3_bind_int64(set_, 3, std::bit_cast<std::uint32_t>(*f));
-        } else {
-            rc = sqlite3_bind_text(set_, 2, "string", -1, SQLITE_STATIC);
-            if (rc == SQLITE_OK) rc = BindText(set_, 3, std::get<std::string>(value));
-        }
-    }
-    if (rc == SQLITE_OK) rc = sqlite3_step(set_);
-    if (rc != SQLITE_DONE) Fail("could not save " + Quote(key), rc);
+std::optional<KeyValueStore::Value> SqliteStore::Read(const std::string& key) {
+    if (waiting_.empty()) return FileRead(key);
+    WaitingView view([this](const std::string& k) { return FileRead(k); });
+    for (const StoreChange& change : waiting_)
+        for (const auto& step : change.steps) step(view);
+    return view.Read(key);
 }
-
-int SqliteStore::GetInt(const std::string& key, int def) {
-    Value v;
-    const int* i = Find(key, v) ? std::get_if<int>(&v) : nullptr;
-    return i ? *i : def;
-}
-
-float SqliteStore::GetFloat(const std::string& key, float def) {
-    Value v;
-    const float* f = Find(key, v) ? std::get_if<float>(&v) : nullptr;
-    return f ? *f : def;
-}
-
-std::string SqliteStore::GetString(const std::string& key, const std::string& def) {
-    Value v;
-    const std::string* s = Find(key, v) ? std::get_if<std::string>(&v) : nullptr;
-    return s ? *s : def;
-}
-
-void SqliteStore::SetInt(const std::string& key, int value) { Put(key, value); }
-void SqliteStore::SetFloat(const std::string& key, float value) { Put(key, value); }
-void SqliteStore::SetString(const std::string& key, const std::string& value) { Put(key, value); }
 
 std::map<std::string, KeyValueStore::Value> SqliteStore::All() {
     std::map<std::string, Value> entries;
-    if (!all_) return entries;
-    StmtUse use(all_);
-    int rc;
-    while ((rc = sqlite3_step(all_)) == SQLITE_ROW) {
-        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(all_, 0));
-        std::string k(key ? key : "", sqlite3_column_bytes(all_, 0));
-        Value v;
-        if (Decode(all_, 1, v))
-            entries.emplace(std::move(k), std::move(v));
-        else
-            Fail("ignored entry " + Quote(k), SQLITE_OK);
+    if (conn_ && conn_->all) {
+        StmtUse use(conn_->all);
+        int rc;
+        while ((rc = sqlite3_step(conn_->all)) == SQLITE_ROW) {
+            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(conn_->all, 0));
+            std::string k(key ? key : "", sqlite3_column_bytes(conn_->all, 0));
+            Value v;
+            if (Decode(conn_->all, 1, v))
+                entries.emplace(std::move(k), std::move(v));
+            else
+                Fail("ignored entry " + Quote(k), SQLITE_OK);
+        }
+        if (rc != SQLITE_DONE) Fail("could not list the entries", rc);
     }
-    if (rc != SQLITE_DONE) Fail("could not list the entries", rc);
+    if (!waiting_.empty()) {
+        WaitingView view([&entries](const std::string& k) -> std::optional<Value> {
+            auto it = entries.find(k);
+            if (it == entries.end()) return std::nullopt;
+            return it->second;
+        });
+        for (const StoreChange& change : waiting_)
+            for (const auto& step : change.steps) step(view);
+        for (const auto& [key, value] : view.written()) entries[key] = value;
+    }
     return entries;
 }
 
+void SqliteStore::Commit(StoreChange change) {
+    if (closed_) {
+        ++notSaved_;
+        if (errorsLogged_++ < kMaxErrorLines)
+            log_.Warn("Store: " + Quote(change.what) + " not saved, the store was closed as the app ended");
+        return;
+    }
+    const bool first = waiting_.empty();
+    waiting_.push_back(std::move(change));
+    if (first && Now() >= nextTry_) TryWaiting();
+}
+
+void SqliteStore::Service() {
+    if (waiting_.empty() || closed_ || Now() < nextTry_) return;
+    TryWaiting();
+}
+
+int SqliteStore::ApplyInOneTransaction(std::deque<StoreChange>::iterator first,
+                                       std::deque<StoreChange>::iterator last) {
+    sqlite3* db = conn_->db;
+    // IMMEDIATE takes the write lock before the first read, so what the
+    // steps read cannot change under them before the commit.
+    int rc = Exec(db, "BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) return rc;
+    TransactionView view(conn_->get, conn_->set);
+    for (auto it = first; it != last && view.result() == SQLITE_OK; ++it)
+        for (const auto& step : it->steps) step(view);
+    rc = view.result();
+    if (rc == SQLITE_OK) rc = Exec(db, "COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db)) Exec(db, "ROLLBACK");
+    return rc;
+}
+
+bool SqliteStore::TryWaiting() {
+    if (waiting_.empty()) return true;
+    auto schedule = [&] {
+        retryDelay_ = std::clamp(retryDelay_ * 2, kFirstRetrySeconds, kLongestRetrySeconds);
+        nextTry_ = Now() + retryDelay_;
+    };
+    if (!conn_ || !conn_->writable) {
+        std::string reason;
+        int code = SQLITE_OK;
+        // Checked when it was opened; this is only a try at writing it.
+        if (Connect(/*readWrite=*/true, /*verify=*/false, reason, code) != Outcome::Ready) {
+            Troubled(TroubleFor(code), reason);
+            schedule();
+            return false;
+        }
+    }
+    auto stored = [&](std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            StoreChange done = std::move(waiting_.front());
+            waiting_.pop_front();
+            if (done.onStored) done.onStored();
+        }
+    };
+    // Everything that waits goes in one transaction: one sync for all.
+    int rc = ApplyInOneTransaction(waiting_.begin(), waiting_.end());
+    if (rc == SQLITE_OK) {
+        stored(waiting_.size());
+    } else if (NeverStorable(rc)) {
+        // One of them can never be stored: find it, keep the others.
+        while (!waiting_.empty()) {
+            rc = ApplyInOneTransaction(waiting_.begin(), waiting_.begin() + 1);
+            if (rc == SQLITE_OK) {
+                stored(1);
+            } else if (NeverStorable(rc)) {
+                Fail("could not save " + Quote(waiting_.front().what), rc);
+                ++notSaved_;
+                waiting_.pop_front();
+            } else {
+                break;
+            }
+        }
+    }
+    if (waiting_.empty()) {
+        Untroubled();
+        retryDelay_ = 0;
+        nextTry_ = 0;
+        return true;
+    }
+    Troubled(TroubleFor(rc), sqlite3_errmsg(conn_->db));
+    // A file that turned read-only is opened anew on the next try.
+    if (TroubleFor(rc) == StoreTrouble::ReadOnly) conn_->writable = false;
+    schedule();
+    return false;
+}
+
+void SqliteStore::Troubled(StoreTrouble trouble, const std::string& detail) {
+    if (trouble != trouble_) {
+        trouble_ = trouble;
+        troubleSince_ = Now();
+        troubleLogged_ = false;
+    }
+    if (troubleLogged_) return;
+    // Another instance holds the lock for a moment now and then; only a
+    // lock that lasts is worth a line.
+    if (trouble == StoreTrouble::Locked && Now() - troubleSince_ < kLockNoticeSeconds) return;
+    troubleLogged_ = true;
+    log_.Warn("Store: " + Quote(path_) + ": " + detail + "; " + std::to_string(waiting_.size()) +
+              (waiting_.size() == 1 ? " change waits" : " changes wait") + " to be saved");
+}
+
+void SqliteStore::Untroubled() {
+    if (trouble_ == StoreTrouble::None) return;
+    if (troubleLogged_) log_.Write("Store: the waiting changes are saved in " + Quote(path_));
+    trouble_ = StoreTrouble::None;
+    troubleLogged_ = false;
+}
+
+StoreTrouble SqliteStore::trouble() const {
+    if (trouble_ == StoreTrouble::Locked && Now() - troubleSince_ < kLockNoticeSeconds) return StoreTrouble::None;
+    return trouble_;
+}
+
 void SqliteStore::Flush() {
-    if (!db_) return;
+    if (closed_) return;
+    Service();
+    if (!conn_ || !conn_->writable) return;
     // TRUNCATE leaves an empty side file: the main file alone holds every
-    // entry, whatever happens to the process next.
-    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-    if (rc != SQLITE_OK) Fail("could not fold the journal into the file", rc);
+    // entry, whatever happens to the process next. Another instance reading
+    // the file keeps it from finishing; the next quiet moment tries again.
+    const int rc = sqlite3_wal_checkpoint_v2(conn_->db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK && TroubleFor(rc) != StoreTrouble::Locked) Fail("could not fold the journal into the file", rc);
+}
+
+bool SqliteStore::FinishWrites(double seconds) {
+    const double deadline = Now() + seconds;
+    while (!waiting_.empty() && !closed_) {
+        const double left = deadline - Now();
+        if (conn_) sqlite3_busy_timeout(conn_->db, std::max(1, static_cast<int>(left * 1000)));
+        nextTry_ = 0;
+        if (TryWaiting() || Now() >= deadline) break;
+        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(0.02, std::max(0.0, deadline - Now()))));
+    }
+    if (conn_) sqlite3_busy_timeout(conn_->db, kBusyTimeoutMs);
+    if (!waiting_.empty()) {
+        std::string what;
+        std::size_t named = 0;
+        for (const StoreChange& change : waiting_) {
+            if (named == 3) {
+                what += " and " + std::to_string(waiting_.size() - named) + " more";
+                break;
+            }
+            what += (named++ ? ", " : "") + Quote(change.what);
+        }
+        log_.Error("Store: not saved in " + Quote(path_) + ": " + what + " (" + StoreTroubleText(trouble_) + ")");
+        notSaved_ += static_cast<int>(waiting_.size());
+        waiting_.clear();
+    }
+    return notSaved_ == 0;
 }
 
 void SqliteStore::Close() {
     if (closed_) return;
+    FinishWrites(0.5);
     Flush();
-    Disconnect();
+    conn_.reset();
     closed_ = true;
     errorsLogged_ = 0;
 }

@@ -200,9 +200,10 @@ void MenuScript::ReadSetting() {
 
 void MenuScript::WriteSetting() {
     if (!SetFlag) return;
-    KeyValueStore& store = engine().store;
-    store.SetInt(StoreKeys::SelSound, StoreKeys::SelSoundValue(SelectionState::SelSound));
-    store.SetInt(StoreKeys::SelStyle, SelectionState::SelStyle);
+    // Sound and style in one change: the store never holds one without the other.
+    engine().store.Commit(StoreChange("the sound and style settings")
+                              .Set(StoreKeys::SelSound, StoreKeys::SelSoundValue(SelectionState::SelSound))
+                              .Set(StoreKeys::SelStyle, SelectionState::SelStyle));
     SetFlag = false;
 }
 
@@ -214,14 +215,23 @@ void MenuScript::ReadRecord(int rel) {
 bool MenuScript::WriteRecord(int rel, float val) {
     // The table is taken from the store, so a working copy of another
     // difficulty can never be written under this one's keys.
-    const bool entered = TopTenTable::Insert(engine().store, rel, val, TopTenTable::TodayText()) >= 0;
+    const bool entered = TopTenTable::Place(engine().store, rel, val) >= 0;
+    if (entered) {
+        const std::string date = TopTenTable::TodayText();
+        engine().store.Commit(StoreChange("a time of the records table").Then([rel, val, date](StoreView& v) {
+            TopTenTable::Insert(v, rel, val, date);
+        }));
+    }
     ReadRecord(rel);
     return entered;
 }
 
 int MenuScript::ReadAdCount() {
     const int count = engine().store.GetInt(StoreKeys::AdCount);
-    if (count <= 0) engine().store.SetInt(StoreKeys::AdCount, 1);
+    if (count <= 0)
+        engine().store.Commit(StoreChange(StoreKeys::AdCount).Then([](StoreView& v) {
+            if (v.GetInt(StoreKeys::AdCount) <= 0) v.SetInt(StoreKeys::AdCount, 1);
+        }));
     return count;
 }
 

@@ -1,5 +1,6 @@
 #include "play/PlayScript.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -281,25 +282,44 @@ void PlayScript::WriteRecord(int, float val) {
 void PlayScript::StoreResult(float val, int score) {
     if (!(val >= 5.0f)) return;
     KeyValueStore& store = engine().store;
+    // One change for the whole win, its rules applied to what the store
+    // holds when it commits: a kill leaves all of it or none, and a second
+    // instance's records meanwhile are merged, not overwritten.
+    StoreChange win("the win of level " + std::to_string(SelLevel));
+    const int level = SelLevel;
     if (SelChallenge >= 1) {
         const std::string unlockKey = StoreKeys::RunMaxLevel(SelChallenge, SelChallDiff);
-        if (SelLevel >= store.GetInt(unlockKey)) {
-            store.SetInt(unlockKey, SelLevel + 1);
-            LevelPickerStatics::RunMaxLevel = SelLevel + 1;
-        }
+        if (level >= store.GetInt(unlockKey)) LevelPickerStatics::RunMaxLevel = level + 1;
+        win.Then([unlockKey, level](StoreView& v) {
+            if (level >= v.GetInt(unlockKey)) v.SetInt(unlockKey, level + 1);
+        });
     }
     const std::string suffix = RecordSuffix();
-    if (score >= RecordScore) store.SetInt(StoreKeys::RecordScore(suffix, SelLevel), score);
-    if (RecordTime < 5.0f || val < RecordTime) {
-        store.SetFloat(StoreKeys::RecordTime(suffix, SelLevel), val);
-        store.SetInt(StoreKeys::RecordCount(suffix, SelLevel), RecordCount + 1);
-    }
-    store.SetInt(StoreKeys::RecordAllCount, store.GetInt(StoreKeys::RecordAllCount) + 1);
+    const std::string scoreKey = StoreKeys::RecordScore(suffix, level);
+    const std::string timeKey = StoreKeys::RecordTime(suffix, level);
+    const std::string countKey = StoreKeys::RecordCount(suffix, level);
+    win.Then([scoreKey, score](StoreView& v) {
+        if (score >= v.GetInt(scoreKey)) v.SetInt(scoreKey, score);
+    });
+    win.Then([timeKey, countKey, val](StoreView& v) {
+        const float best = v.GetFloat(timeKey);
+        if (best >= 5.0f && !(val < best)) return;  // a NaN stored counts as no record
+        v.SetFloat(timeKey, val);
+        const int count = v.GetInt(countKey);
+        v.SetInt(countKey, count < INT_MAX ? count + 1 : count);
+    });
+    win.Add(StoreKeys::RecordAllCount, 1);
     // The records panel lists the ten best times of each difficulty.
-    if (SelChallenge == 0) TopTenTable::Insert(store, SelLevel, val, TopTenTable::TodayText());
+    if (SelChallenge == 0) {
+        const std::string date = TopTenTable::TodayText();
+        win.Then([level, val, date](StoreView& v) { TopTenTable::Insert(v, level, val, date); });
+    }
     std::ostringstream line;
     line << "RecordScore " << score << " " << RecordScore << " " << SelLevel << " " << SelChallDiff;
-    engine().log.Write(line.str());
+    // Said once the win is on disk, not before.
+    Log& log = engine().log;
+    win.onStored = [&log, text = line.str()] { log.Write(text); };
+    store.Commit(std::move(win));
 }
 
 // ---------------------------------------------------------------- buttons

@@ -12,7 +12,7 @@ namespace {
 bool ValidDifficulty(int d) { return d >= 0 && d < Difficulties; }
 }  // namespace
 
-std::array<float, Size> ReadTimes(KeyValueStore& store, int difficulty) {
+std::array<float, Size> ReadTimes(StoreReader& store, int difficulty) {
     std::array<float, Size> times{};
     if (!ValidDifficulty(difficulty)) return times;
     for (int i = 0; i < Size; ++i) {
@@ -22,17 +22,19 @@ std::array<float, Size> ReadTimes(KeyValueStore& store, int difficulty) {
     return times;
 }
 
-int Insert(KeyValueStore& store, int difficulty, float seconds, const std::string& date) {
+int Place(StoreReader& store, int difficulty, float seconds) {
     // A time that would itself read as an empty place cannot be kept.
     if (!ValidDifficulty(difficulty) || !std::isfinite(seconds) || seconds < EmptyBelow) return -1;
     const std::array<float, Size> times = ReadTimes(store, difficulty);
-    int place = -1;
     for (int i = 0; i < Size; ++i)
-        if (times[i] > seconds || times[i] < EmptyBelow) {
-            place = i;
-            break;
-        }
+        if (times[i] > seconds || times[i] < EmptyBelow) return i;
+    return -1;
+}
+
+int Insert(StoreView& store, int difficulty, float seconds, const std::string& date) {
+    const int place = Place(store, difficulty, seconds);
     if (place < 0) return -1;
+    const std::array<float, Size> times = ReadTimes(store, difficulty);
     std::array<std::string, Size> dates;
     for (int i = 0; i < Size; ++i) dates[i] = store.GetString(StoreKeys::TopTenDate(difficulty, i));
     for (int i = Size - 1; i > place; --i) {

@@ -10,7 +10,8 @@
 
 namespace twinpath {
 
-class KeyValueStore;
+class StoreReader;
+class StoreView;
 
 namespace TopTenTable {
 
@@ -21,15 +22,19 @@ inline constexpr float EmptyBelow = 0.1f;
 
 // The ten stored times of `difficulty` in place order; a missing or
 // non-positive value reads as 0. A difficulty outside 0..3 reads as empty.
-std::array<float, Size> ReadTimes(KeyValueStore& store, int difficulty);
+std::array<float, Size> ReadTimes(StoreReader& store, int difficulty);
+
+// The place 0..9 that `seconds` would take, or -1 (see Insert).
+int Place(StoreReader& store, int difficulty, float seconds);
 
 // Puts `seconds` into the table of `difficulty` after every time that is
 // not longer, moves the slower entries (time and date) down one place, drops
-// the old tenth, and stores the table. Returns the place 0..9 it took, or -1
+// the old tenth, and writes the table. Run it inside a change, so the
+// table it reads is the one it writes over. Returns the place 0..9 it took, or -1
 // when it does not enter (ten times all no longer than it, a difficulty
 // outside 0..3, or a time that is not a usable number); nothing is stored
 // then.
-int Insert(KeyValueStore& store, int difficulty, float seconds, const std::string& date);
+int Insert(StoreView& store, int difficulty, float seconds, const std::string& date);
 
 // "YYYY-MM-DD" of `when` in local time.
 std::string DateText(std::time_t when);

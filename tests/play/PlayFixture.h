@@ -23,13 +23,30 @@ namespace twinpath {
 // Remembers every key written, so that a rewrite of an equal value shows.
 class RecordingStore : public MemoryStore {
 public:
-    void SetInt(const std::string& key, int value) override {
-        writes.push_back(key);
-        MemoryStore::SetInt(key, value);
-    }
-    void SetFloat(const std::string& key, float value) override {
-        writes.push_back(key);
-        MemoryStore::SetFloat(key, value);
+    void Commit(StoreChange change) override {
+        class Recording : public StoreView {
+        public:
+            Recording(MemoryStore& store, std::vector<std::string>& writes) : store_(store), writes_(writes) {}
+            std::optional<StoreValue> Read(const std::string& key) override {
+                auto it = values_.find(key);
+                return it != values_.end() ? std::optional<StoreValue>(it->second) : store_.Read(key);
+            }
+            void Write(const std::string& key, const StoreValue& value) override {
+                writes_.push_back(key);
+                values_[key] = value;
+            }
+            std::map<std::string, StoreValue> values_;
+
+        private:
+            MemoryStore& store_;
+            std::vector<std::string>& writes_;
+        };
+        Recording view(*this, writes);
+        StoreChange recorded(change.what);
+        for (auto& step : change.steps) step(view);
+        for (auto& [key, value] : view.values_) recorded.Set(key, value);
+        recorded.onStored = std::move(change.onStored);
+        MemoryStore::Commit(std::move(recorded));
     }
     bool Wrote(const std::string& key) const { return std::find(writes.begin(), writes.end(), key) != writes.end(); }
     bool WroteAny(const std::string& fragment) const {

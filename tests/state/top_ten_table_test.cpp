@@ -16,6 +16,13 @@ std::vector<float> Times(KeyValueStore& store, int d) {
     return {t.begin(), t.end()};
 }
 
+// The table changed as a win changes it: inside one store change.
+int Insert(KeyValueStore& store, int d, float t, const std::string& date) {
+    int place = -2;
+    store.Commit(StoreChange("top ten").Then([&](StoreView& v) { place = TopTenTable::Insert(v, d, t, date); }));
+    return place;
+}
+
 void Fill(KeyValueStore& store, int d, const std::vector<float>& times) {
     for (size_t i = 0; i < times.size(); ++i) {
         store.SetFloat("RecordTime" + std::to_string(d) + "_" + std::to_string(i), times[i]);
@@ -44,7 +51,7 @@ TEST(TopTenTableTest, InsertPlacesTheTimeAfterEveryTimeNotLonger) {
     for (const Case& c : cases) {
         MemoryStore store;
         Fill(store, 1, c.before);
-        EXPECT_EQ(TopTenTable::Insert(store, 1, c.time, "today"), c.place) << c.what;
+        EXPECT_EQ(Insert(store, 1, c.time, "today"), c.place) << c.what;
         EXPECT_EQ(Times(store, 1), c.after) << c.what;
         EXPECT_EQ(Times(store, 0), std::vector<float>(10, 0.0f)) << c.what << ": another difficulty";
     }
@@ -53,7 +60,7 @@ TEST(TopTenTableTest, InsertPlacesTheTimeAfterEveryTimeNotLonger) {
 TEST(TopTenTableTest, DatesMoveWithTheirTimesAndTheTenthIsDropped) {
     MemoryStore store;
     Fill(store, 3, {10, 20, 30, 40, 50, 60, 70, 80, 90, 100});
-    ASSERT_EQ(TopTenTable::Insert(store, 3, 25, "2025-06-01"), 2);
+    ASSERT_EQ(Insert(store, 3, 25, "2025-06-01"), 2);
     EXPECT_EQ(store.GetString("RecordDate3_1"), "date1");
     EXPECT_EQ(store.GetString("RecordDate3_2"), "2025-06-01");
     EXPECT_EQ(store.GetString("RecordDate3_3"), "date2");
@@ -66,7 +73,7 @@ TEST(TopTenTableTest, UnusableInputIsRefusedAndStoresNothing) {
     const std::pair<int, float> cases[] = {{-1, 30}, {4, 30}, {0, NAN}, {0, INFINITY}, {0, 0.05f}, {0, -8}};
     for (auto [d, t] : cases) {
         MemoryStore store;
-        EXPECT_EQ(TopTenTable::Insert(store, d, t, "x"), -1) << d << " " << t;
+        EXPECT_EQ(Insert(store, d, t, "x"), -1) << d << " " << t;
         EXPECT_TRUE(store.All().empty()) << d << " " << t;
     }
 }
