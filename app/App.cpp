@@ -19,6 +19,7 @@
 #include "app/Script.h"
 #include "app/SignalHandlers.h"
 #include "app/StateDump.h"
+#include "app/StoreNotice.h"
 #include "engine/Engine.h"
 #include "engine/QuitSignal.h"
 #include "engine/SqliteStore.h"
@@ -166,6 +167,7 @@ int RunApp(const Options& o) {
     engine.screenSize = Vec2(o.width, o.height);
     engine.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
     RegisterScenes(engine);
+    StoreNotice::Create(engine);
 
     if (!engine.HasScene(first)) {
         std::fprintf(stderr, "twinpath: unknown scene '%s' (Start, Menu, Level, MainGame, MainGameR)\n",
@@ -241,6 +243,9 @@ int RunApp(const Options& o) {
     });
 
     int status = 0;
+    // What still waits for the disk gets a short last try; a run that could
+    // not save everything says so (the store logs what) and ends with 1.
+    const bool saved = store->FinishWrites(0.5);
     if (const int signal = QuitSignal::Received()) {
         log.Write("Stopped by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
         status = 128 + signal;
@@ -250,6 +255,7 @@ int RunApp(const Options& o) {
         status = status ? status : 1;
     }
     if (!o.dump.empty() && !WriteDump(engine, o.dump)) status = status ? status : 1;
+    if (!saved) status = status ? status : 1;
     return status;
 }
 

@@ -536,7 +536,9 @@ SqliteStore::Outcome SqliteStore::Connect(bool readWrite, bool verify, std::stri
         // A header naming a write format SQLite does not know opens
         // read-only although the file may be written: nothing could be saved
         // in it, this session or any later one.
-        if (::access(path_.c_str(), W_OK) == 0) {
+        sqlite3_vfs* files = sqlite3_vfs_find(vfs);
+        int writable = 0;
+        if (files && files->xAccess(files, path_.c_str(), SQLITE_ACCESS_READWRITE, &writable) == SQLITE_OK && writable) {
             reason = "its header names a format SQLite cannot write";
             return reject(Outcome::Damaged);
         }
@@ -800,13 +802,17 @@ void SqliteStore::Flush() {
 }
 
 bool SqliteStore::FinishWrites(double seconds) {
-    const double deadline = Now() + seconds;
+    // A bound in real time, whatever clock the retries run on: the app is
+    // ending and a signal must end it within a second.
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                                                          std::chrono::duration<double>(std::max(0.0, seconds)));
     while (!waiting_.empty() && !closed_) {
-        const double left = deadline - Now();
-        if (conn_) sqlite3_busy_timeout(conn_->db, std::max(1, static_cast<int>(left * 1000)));
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (conn_) sqlite3_busy_timeout(conn_->db, static_cast<int>(std::max<long long>(1, left)));
         nextTry_ = 0;
-        if (TryWaiting() || Now() >= deadline) break;
-        std::this_thread::sleep_for(std::chrono::duration<double>(std::min(0.02, std::max(0.0, deadline - Now()))));
+        if (TryWaiting() || Clock::now() >= deadline) break;
+        std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(20), deadline - Clock::now()));
     }
     if (conn_) sqlite3_busy_timeout(conn_->db, kBusyTimeoutMs);
     if (!waiting_.empty()) {

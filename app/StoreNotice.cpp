@@ -1,0 +1,48 @@
+#include "app/StoreNotice.h"
+
+#include "engine/Engine.h"
+
+namespace twinpath {
+
+StoreNotice* StoreNotice::Create(Engine& engine) {
+    GameObject* root = engine.CreateObject(RootName);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = SortingOrder;
+    canvas->activeWhilePaused = true;
+    engine.DontDestroyOnLoad(root);
+    auto* notice = root->AddComponent<StoreNotice>();
+    notice->runsWhilePaused = true;
+
+    GameObject* bar = engine.CreateObject("Bar", root);
+    auto* rt = bar->AddComponent<RectTransform>();
+    rt->anchor = {0.5f, 1.0f};
+    rt->offset = {0, -80};
+    rt->size = {1080, 160};
+    bar->AddComponent<Image>()->color = Color(0.12f, 0.12f, 0.15f, 0.9f);
+    GameObject* label = engine.CreateObject("Text", bar);
+    auto* lrt = label->AddComponent<RectTransform>();
+    lrt->size = {1000, 150};
+    notice->text_ = label->AddComponent<Text>();
+    notice->text_->fontSize = 38;
+    notice->text_->color = Color(1, 1, 1, 1);
+    bar->SetActive(false);
+    notice->bar_ = bar;
+    return notice;
+}
+
+void StoreNotice::Update() {
+    const StoreTrouble trouble = engine().store.trouble();
+    const double now = engine().time.time;
+    if (trouble != shown_) {
+        shown_ = trouble;
+        if (trouble != StoreTrouble::None) {
+            text_->text = StoreTroubleText(trouble);
+            hideAt_ = now + ShowSeconds;
+        }
+        bar_->SetActive(trouble != StoreTrouble::None);
+    } else if (bar_->activeSelf() && now >= hideAt_) {
+        bar_->SetActive(false);
+    }
+}
+
+}  // namespace twinpath
