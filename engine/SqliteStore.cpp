@@ -451,7 +451,9 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Lo
     if (outcome == Outcome::Unavailable && PathTaken(filePath)) {
         std::string readReason;
         int readCode = SQLITE_OK;
-        if (store->Connect(/*readWrite=*/false, true, readReason, readCode) == Outcome::Ready) {
+        // Not checked: read as it lies, under another program's lock, it may
+        // look damaged while it is not, and nothing is moved aside from here.
+        if (store->Connect(/*readWrite=*/false, /*verify=*/false, readReason, readCode) == Outcome::Ready) {
             log.Warn("Store: cannot write " + Quote(filePath) + " (" + reason +
                      "); its progress is shown, and changes wait until it can be written");
             store->trouble_ = TroubleFor(code);
