@@ -214,7 +214,7 @@ void MenuScript::ReadRecord(int rel) {
 bool MenuScript::WriteRecord(int rel, float val) {
     // The table is taken from the store, so a working copy of another
     // difficulty can never be written under this one's keys.
-    const bool entered = TopTenTable::Insert(engine().store, rel, val, TopTenTable::TodayText()) >= 0;
+    const bool entered = TopTenTable::Insert(engine().store, rel, val, TopTenTable::DateText(engine().Now())) >= 0;
     ReadRecord(rel);
     return entered;
 }

@@ -296,7 +296,7 @@ void PlayScript::StoreResult(float val, int score) {
     }
     store.SetInt(StoreKeys::RecordAllCount, store.GetInt(StoreKeys::RecordAllCount) + 1);
     // The records panel lists the ten best times of each difficulty.
-    if (SelChallenge == 0) TopTenTable::Insert(store, SelLevel, val, TopTenTable::TodayText());
+    if (SelChallenge == 0) TopTenTable::Insert(store, SelLevel, val, TopTenTable::DateText(engine().Now()));
     std::ostringstream line;
     line << "RecordScore " << score << " " << RecordScore << " " << SelLevel << " " << SelChallDiff;
     engine().log.Write(line.str());
