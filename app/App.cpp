@@ -56,16 +56,28 @@ void ApplySelectionOptions(const Options& o, KeyValueStore& store) {
 
 namespace {
 
-std::string ChooseDataDir(const Options& o, Log& log) {
-    std::string dir = o.dataDir;
-    if (dir.empty()) {
-        dir = UserDataDir();
-        if (!dir.empty()) MoveOldStore(OldNestedDataDir(dir), dir, log);
+// The folder of the store and the log: --data-dir, else the platform's.
+// Empty when it cannot be used, with the line that refuses the run in
+// `refusal`: a run there would keep nothing, and the current folder is no
+// place to put the data unasked.
+std::string ChooseDataDir(const Options& o, std::string& refusal) {
+    if (!o.dataDir.empty()) {
+        if (const std::string why = WhyNoDataFolder(o.dataDir); !why.empty()) {
+            refusal = "--data-dir '" + o.dataDir + "' cannot be used: " + why;
+            return {};
+        }
+        return o.dataDir;
     }
-    if (dir.empty()) dir = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec) log.Warn("Cannot create the data directory \"" + dir + "\": " + ec.message());
+    std::string why;
+    const std::string dir = UserDataDir(why);
+    if (dir.empty()) {
+        refusal = "no data folder to keep the progress in (" + why + "); pass --data-dir DIR";
+        return {};
+    }
+    if (const std::string no = WhyNoDataFolder(dir); !no.empty()) {
+        refusal = "the data folder '" + dir + "' cannot be used: " + no + "; pass --data-dir DIR";
+        return {};
+    }
     return dir;
 }
 
@@ -97,15 +109,19 @@ std::string WhyNotWritable(const std::string& path) {
 int RunApp(const Options& o) {
     // First of all, so a signal during the set-up stops the run as well.
     InstallQuitSignalHandlers();
+    IgnoreBrokenPipes();
     LeaveSignalsToTheGame();
 
     Log log;
+    // The first line: which game wrote the log. Opening a log file writes
+    // it there at once, so a file that takes no lines is found now.
+    log.Write(VersionText());
     if (o.logFile == "-") {
         log.SetTerminalShowsAll(true);
     } else if (!o.logFile.empty()) {
         std::string error;
         if (!log.OpenFile(o.logFile, /*truncate=*/false, error)) {
-            std::fprintf(stderr, "twinpath: cannot open the log file '%s': %s\n", Printable(o.logFile).c_str(),
+            std::fprintf(stderr, "twinpath: --log '%s' cannot be written: %s\n", Printable(o.logFile).c_str(),
                          error.c_str());
             return 2;
         }
@@ -134,6 +150,13 @@ int RunApp(const Options& o) {
                              "(SDL_VIDEODRIVER=offscreen draws one without a display)\n");
         return 2;
     }
+    std::string refusal;
+    const std::string dataDir = ChooseDataDir(o, refusal);
+    if (dataDir.empty()) {
+        std::fprintf(stderr, "twinpath: %s\n", Printable(refusal).c_str());
+        return 2;
+    }
+
     const std::string first = o.startScene.empty() ? std::string(SceneName::Start) : o.startScene;
     const std::string assetDir = AssetDirectory();
     // The title picture decodes while the display, the store and the window
@@ -157,7 +180,7 @@ int RunApp(const Options& o) {
         }
     }
 
-    const std::string dataDir = ChooseDataDir(o, log);
+    if (o.dataDir.empty()) MoveOldStore(OldNestedDataDir(dataDir), dataDir, log);
     if (o.logFile.empty()) OpenDataFolderLog(dataDir, log);
     std::unique_ptr<KeyValueStore> store =
         SqliteStore::Open((std::filesystem::path(dataDir) / StoreFileName).string(), log);
@@ -166,6 +189,7 @@ int RunApp(const Options& o) {
     Engine engine(log, *store, seed);
     engine.screenSize = Vec2(o.width, o.height);
     engine.systemLanguage = o.lang.empty() ? SystemLanguage() : o.lang;
+    engine.fixedNow = o.date;
     RegisterScenes(engine);
     StoreNotice::Create(engine);
 

@@ -12,6 +12,7 @@
 
 #include "board/LevelValues.h"
 #include "engine/Log.h"
+#include "state/GameNames.h"
 
 namespace twinpath {
 
@@ -21,7 +22,7 @@ namespace twinpath {
 
 const char* UsageText() {
     return "usage: twinpath [--size WxH] [--dpi N] [--fullscreen] [--gles] [--data-dir DIR] [--seed N] [--mute]\n"
-           "                [--lang LANG] [--headless] [--frames N] [--fps F]\n"
+           "                [--date YYYY-MM-DD] [--lang LANG] [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
            "                [--level N] [--modern] [--style 0-4]\n"
            "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE|-]\n"
@@ -34,9 +35,12 @@ const char* UsageText() {
            "  --fullscreen      fill the screen\n"
            "  --gles            draw with OpenGL ES 3.0, as on phones (default: OpenGL 3.3 core, or ES\n"
            "                    when that cannot be had; TWINPATH_GL=es in the environment does the same)\n"
-           "  --data-dir DIR    where the settings store, the log and ads.cfg live\n"
-           "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux)\n"
+           "  --data-dir DIR    where the settings store, the log and ads.cfg live, made when missing\n"
+           "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux;\n"
+           "                    when neither XDG_DATA_HOME nor HOME gives one, the run stops and asks for this)\n"
            "  --seed N          0 to 4294967295: deal the same boards every run (default: new ones each run)\n"
+           "  --date YYYY-MM-DD the date the game takes for today, 1970-01-01 or later: the day records are\n"
+           "                    dated with, for pictures and tests (default: the system's clock)\n"
            "  --mute            no sound\n"
            "  --lang LANG       a language name as the platform gives it (ChineseSimplified, English, ...)\n"
            "                    or an ISO code (zh, zh-CN, en); default: the system's language\n"
@@ -69,12 +73,16 @@ const char* UsageText() {
            "  --screenshot F    after the last frame write what the window shows as a PNG (needs a window;\n"
            "                    SDL_VIDEODRIVER=offscreen draws one without a display)\n"
            "  --dump F          at exit write the game's state as JSON\n"
-           "  --log FILE|-      every log line to FILE, or to the terminal with -; by default they go to\n"
-           "                    twinpath.log in the data folder and the terminal shows warnings and errors\n"
+           "  --log FILE|-      every log line to FILE (appended to), or to the terminal with -; by default\n"
+           "                    they go to twinpath.log in the data folder and the terminal shows warnings\n"
+           "                    and errors. A terminal that closes (| head) is no longer written to; the run\n"
+           "                    goes on\n"
            "  --version         print the version\n"
            "\n"
            "Exit status: 0 done, 1 a failure while running (no display, a file not written), 2 a bad\n"
-           "command line, 128+N stopped by signal N (SIGINT, SIGTERM, SIGHUP) after a normal shutdown.\n";
+           "command line (checked before anything runs, the display too: a value out of range, a data\n"
+           "folder, log, dump or screenshot that cannot be written), 128+N stopped by signal N (SIGINT,\n"
+           "SIGTERM, SIGHUP) after a normal shutdown.\n";
 }
 
 std::string VersionText() { return std::string("twinpath ") + TWINPATH_VERSION; }
@@ -98,6 +106,29 @@ bool ParseFloat(const std::string& s, float lo, float hi, float& out) {
     float v = std::strtof(s.c_str(), &end);
     if (errno || *end != '\0' || !std::isfinite(v) || v < lo || v > hi) return false;
     out = v;
+    return true;
+}
+
+// "YYYY-MM-DD", a day the calendar has, from 1970 on; `out` is noon of it in
+// local time, which keeps the day whatever a clock change does to the hour.
+bool ParseDate(const std::string& s, std::time_t& out) {
+    if (s.size() != 10 || s[4] != '-' || s[7] != '-') return false;
+    for (std::size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u})
+        if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+    const int year = std::stoi(s.substr(0, 4)), month = std::stoi(s.substr(5, 2)), day = std::stoi(s.substr(8, 2));
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = 12;
+    local.tm_isdst = -1;
+    const std::time_t when = std::mktime(&local);
+    // mktime carries a day the month lacks (02-30) into the next month.
+    if (when == static_cast<std::time_t>(-1) || local.tm_year != year - 1900 || local.tm_mon != month - 1 ||
+        local.tm_mday != day)
+        return false;
+    out = when;
     return true;
 }
 
@@ -219,6 +250,14 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
           "WIDTHxHEIGHT, 16 to 16384 pixels each, e.g. 540x960"}},
         {"--data-dir", TextInto(o.dataDir, "a folder")},
         {"--seed", IntegerInto(0, 4294967295L, o.seed)},
+        {"--date",
+         {[&](const std::string& v) {
+              std::time_t when = 0;
+              if (!ParseDate(v, when)) return false;
+              o.date = when;
+              return true;
+          },
+          "a date YYYY-MM-DD from 1970-01-01 on, e.g. 2024-05-17"}},
         {"--lang",
          {[&](const std::string& v) { o.lang = v; return ValidLang(v); },
           "a language name (English, ChineseSimplified, ...) or an ISO code (en, zh-CN, ...)"}},
@@ -232,7 +271,15 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
               return true;
           },
           "a number from 40 to 1000 (dots per inch)"}},
-        {"--start-scene", TextInto(o.startScene, "Start, Menu, Level, MainGame or MainGameR")},
+        {"--start-scene",
+         {[&](const std::string& v) {
+              o.startScene = v;
+              for (const char* name :
+                   {SceneName::Start, SceneName::Menu, SceneName::Level, SceneName::MainGame, SceneName::MainGameR})
+                  if (v == name) return true;
+              return false;
+          },
+          "Start, Menu, Level, MainGame or MainGameR"}},
         {"--mode",
          {[&](const std::string& v) {
               static const std::map<std::string, int> modes = {{"difficulty", 0}, {"challenge", 1}, {"relax", 2}};

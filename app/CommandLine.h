@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -12,6 +13,9 @@ struct Options {
     bool gles = false;  // OpenGL ES 3.0, as on phones
     std::string dataDir;  // empty: the user's data directory
     std::optional<std::uint32_t> seed;
+    // The day the game takes for today (noon of it, local time); empty: the
+    // real clock.
+    std::optional<std::time_t> date;
     bool mute = false;
     std::string lang;  // empty: from the system locale
     bool headless = false;

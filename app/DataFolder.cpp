@@ -1,6 +1,12 @@
 #include "app/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 #include "ads/AdConfig.h"
@@ -9,6 +15,21 @@
 namespace twinpath {
 
 namespace fs = std::filesystem;
+
+std::string WhyNoDataFolder(const std::string& dir) {
+    std::error_code ec;
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) return "it is a file, not a folder";
+    fs::create_directories(dir, ec);
+    if (ec) return "cannot create it: " + ec.message();
+    // Permissions alone do not say (root, a read-only mount): a file made and
+    // removed again does.
+    const std::string probe = (fs::path(dir) / (".twinpath-write-check-" + std::to_string(::getpid()))).string();
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) return std::string("cannot write in it: ") + std::strerror(errno);
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
+}
 
 void MoveOldStore(const std::string& oldDir, const std::string& newDir, Log& log) {
     std::error_code ec;

@@ -12,6 +12,11 @@ inline constexpr const char* StoreFileName = "settings.db";
 // LogFileName + ".1".
 inline constexpr const char* LogFileName = "twinpath.log";
 
+// Makes `dir` (with its parents) where it is missing and tries a file in it;
+// empty when the store and the log can live there, else why not ("it is a
+// file, not a folder", "cannot create it: ...", "cannot write in it: ...").
+std::string WhyNoDataFolder(const std::string& dir);
+
 // Moves the settings store (with its -wal and -shm files) and the ad
 // configuration from `oldDir` into `newDir` once, when `newDir` has no store
 // yet; the old folder goes when it is left empty. The store file moves last,

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -83,6 +85,10 @@ public:
     static constexpr float DefaultScreenDpi = 160.0f;
     float screenDpi = DefaultScreenDpi;
     std::string systemLanguage = "en";
+    // A fixed moment the game takes for now (--date), so that what it dates
+    // reads the same on any day; empty: the system's clock.
+    std::optional<std::time_t> fixedNow;
+    std::time_t Now() const { return fixedNow ? *fixedNow : std::time(nullptr); }
 
     AudioBackend& audio() { return *audio_; }
     void SetAudio(AudioBackend* audio) { audio_ = audio ? audio : &silent_; }

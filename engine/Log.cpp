@@ -23,15 +23,28 @@ void Log::Write(Severity severity, const std::string& line) {
     lines_.push_back(Printable(line));
     if (quiet_) return;
     const std::string& kept = lines_.back();
-    if (file_) {
-        std::fputs(kept.c_str(), file_);
-        std::fputc('\n', file_);
-        std::fflush(file_);
-    }
-    if (terminalShowsAll_ || severity != Severity::Info) {
-        std::fputs(kept.c_str(), stderr);
-        std::fputc('\n', stderr);
-    }
+    if (file_) WriteFile(kept);
+    if (terminalShowsAll_ || severity != Severity::Info) WriteTerminal(kept);
+}
+
+void Log::WriteFile(const std::string& line) {
+    std::fputs(line.c_str(), file_);
+    std::fputc('\n', file_);
+    if (std::fflush(file_) == 0 && !std::ferror(file_)) return;
+    const std::string reason = std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    WriteTerminal("Cannot write the log file \"" + Printable(filePath_) + "\" any more: " + reason +
+                  "; its lines are kept in memory only");
+}
+
+void Log::WriteTerminal(const std::string& line) {
+    // stderr is unbuffered: a failure shows at once. Writing on would fail
+    // on every line (with SIGPIPE ignored) or kill the run (without).
+    if (terminalGone_) return;
+    std::fputs(line.c_str(), stderr);
+    std::fputc('\n', stderr);
+    if (std::ferror(stderr)) terminalGone_ = true;
 }
 
 bool Log::OpenFile(const std::string& path, bool truncate, std::string& error) {
@@ -40,13 +53,18 @@ bool Log::OpenFile(const std::string& path, bool truncate, std::string& error) {
         error = std::strerror(errno);
         return false;
     }
+    for (const std::string& line : lines_) {
+        std::fputs(line.c_str(), f);
+        std::fputc('\n', f);
+    }
+    if (std::fflush(f) != 0 || std::ferror(f)) {
+        error = std::strerror(errno);
+        std::fclose(f);
+        return false;
+    }
     if (file_) std::fclose(file_);
     file_ = f;
-    for (const std::string& line : lines_) {
-        std::fputs(line.c_str(), file_);
-        std::fputc('\n', file_);
-    }
-    std::fflush(file_);
+    filePath_ = path;
     return true;
 }
 

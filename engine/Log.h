@@ -30,7 +30,11 @@ public:
 
     // Sends every line to `path`, the lines kept so far first. `truncate`
     // starts the file afresh, otherwise it is appended to. False (with the
-    // system's reason in `error`) keeps the current sink.
+    // system's reason in `error`) keeps the current sink; so does a file
+    // that opens but refuses those first lines (a full disk, /dev/full).
+    // A write that fails later closes the file with one line on the
+    // terminal; a terminal that is gone (its pipe closed) is written to no
+    // more. Either way the lines are still kept and the run goes on.
     bool OpenFile(const std::string& path, bool truncate, std::string& error);
     bool OpenFile(const std::string& path) {
         std::string error;
@@ -56,7 +60,12 @@ public:
 private:
     std::vector<std::string> lines_;
     long dropped_ = 0;
+    void WriteFile(const std::string& line);
+    void WriteTerminal(const std::string& line);
+
     std::FILE* file_ = nullptr;
+    std::string filePath_;
+    bool terminalGone_ = false;
     bool terminalShowsAll_ = false;
     bool quiet_ = false;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "state/GameNames.h"
+#include "state/TopTenTable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace twinpath;
@@ -39,5 +41,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (o.style && (*o.style < 0 || *o.style > 4)) std::abort();
     if (o.modern && o.mode && *o.mode != 0) std::abort();
     if (o.mode && *o.mode == 0 && o.level && (*o.level < 0 || *o.level > 3)) std::abort();
+    // A date that is taken is a day the calendar has: it reads back as it
+    // was written (the last --date wins).
+    if (o.date) {
+        std::string given;
+        for (std::size_t i = 1; i + 1 < words.size(); ++i)
+            if (words[i] == "--date") given = words[i + 1];
+        if (TopTenTable::DateText(*o.date) != given) std::abort();
+    }
+    if (!o.startScene.empty() && o.startScene != SceneName::Start && o.startScene != SceneName::Menu &&
+        o.startScene != SceneName::Level && o.startScene != SceneName::MainGame && o.startScene != SceneName::MainGameR)
+        std::abort();
     return 0;
 }

@@ -217,7 +217,7 @@ bool MenuScript::WriteRecord(int rel, float val) {
     // difficulty can never be written under this one's keys.
     const bool entered = TopTenTable::Place(engine().store, rel, val) >= 0;
     if (entered) {
-        const std::string date = TopTenTable::TodayText();
+        const std::string date = TopTenTable::DateText(engine().Now());
         engine().store.Commit(StoreChange("a time of the records table").Then([rel, val, date](StoreView& v) {
             TopTenTable::Insert(v, rel, val, date);
         }));

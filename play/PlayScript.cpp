@@ -311,7 +311,7 @@ void PlayScript::StoreResult(float val, int score) {
     win.Add(StoreKeys::RecordAllCount, 1);
     // The records panel lists the ten best times of each difficulty.
     if (SelChallenge == 0) {
-        const std::string date = TopTenTable::TodayText();
+        const std::string date = TopTenTable::DateText(engine().Now());
         win.Then([level, val, date](StoreView& v) { TopTenTable::Insert(v, level, val, date); });
     }
     std::ostringstream line;

@@ -18,26 +18,42 @@ namespace {
 constexpr const char* GameFolder = "TwinPath";
 }
 
-std::string UserDataDir() {
-#if defined(__linux__)
-    // An empty or relative XDG_DATA_HOME counts as unset; SDL would take it
-    // as it stands and put the data in "/TwinPath/" or below the current folder.
+std::string UserDataDir(std::string& why) {
+#if defined(__linux__) && !defined(__ANDROID__)
+    // The XDG rules, checked here: SDL takes an empty or relative
+    // XDG_DATA_HOME as it stands (the data would land in "/TwinPath/" or
+    // below the current folder) and, without HOME, gives no reason.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     const char* home = std::getenv("HOME");
-    if (xdg && xdg[0] != '/' && home && home[0] == '/') {
-        const std::filesystem::path dir = std::filesystem::path(home) / ".local" / "share" / GameFolder;
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-        return ec ? std::string() : dir.string() + "/";
+    std::filesystem::path base;
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (home && home[0] == '/') {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        why = !home || !*home ? "HOME is not set" : "HOME is not an absolute path";
+        return {};
     }
-#endif
+    const std::filesystem::path dir = base / GameFolder;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        why = "cannot create \"" + dir.string() + "\": " + (ec ? ec.message() : std::string("Not a directory"));
+        return {};
+    }
+    return dir.string() + "/";
+#else
     // No organisation folder: the game's folder sits directly in the
-    // platform's data folder (~/.local/share/TwinPath/ on Linux).
+    // platform's data folder.
     char* p = SDL_GetPrefPath("", GameFolder);
-    if (!p) return {};
+    if (!p) {
+        why = SDL_GetError();
+        return {};
+    }
     std::string dir = p;
     SDL_free(p);
     return dir;
+#endif
 }
 
 std::string OldNestedDataDir(const std::string& userDataDir) {

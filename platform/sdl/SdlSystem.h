@@ -4,9 +4,9 @@
 
 namespace twinpath {
 
-// The platform's data directory for the game (created if missing); empty
-// when the platform offers none.
-std::string UserDataDir();
+// The platform's data directory for the game (created if missing); empty,
+// with the reason in `why`, when the platform offers none that can be made.
+std::string UserDataDir(std::string& why);
 // Where earlier versions kept the data: a folder of the same name inside
 // UserDataDir(). Not created.
 std::string OldNestedDataDir(const std::string& userDataDir);

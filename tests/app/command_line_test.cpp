@@ -1,8 +1,13 @@
 #include "app/CommandLine.h"
+#include "state/TopTenTable.h"
 #include "tests/support/Files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -12,6 +17,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace twinpath {
 namespace {
@@ -78,7 +85,8 @@ TEST(CommandLineTest, BadArgumentsAreRejectedWithAReason) {
 TEST(CommandLineTest, AMissingValueNamesTheOptionNotTheNextFlag) {
     const char* const valued[] = {"--size",  "--data-dir",       "--seed",  "--lang",   "--frames",
                                   "--fps",   "--start-scene",    "--mode",  "--level",  "--challenge-diff",
-                                  "--style", "--script",         "--screenshot", "--dump", "--log", "--dpi"};
+                                  "--style", "--script",         "--screenshot", "--dump", "--log", "--dpi",
+                                  "--date"};
     for (const char* option : valued) {
         const std::string expected = std::string("twinpath: ") + option + " needs a value (try --help)";
         // Last on the line, or followed by another option (a flag, a valued
@@ -177,6 +185,24 @@ TEST(CommandLineTest, LangTakesPlatformNamesAndIsoCodes) {
     }
 }
 
+TEST(CommandLineTest, DateTakesDaysTheCalendarHas) {
+    for (const char* good : {"2024-05-17", "1970-01-01", "2024-02-29", "2000-02-29", "9999-12-31"}) {
+        const ParseResult r = Parse({"--date", good});
+        ASSERT_EQ(r.error, "") << good;
+        ASSERT_TRUE(r.options.date) << good;
+        EXPECT_EQ(TopTenTable::DateText(*r.options.date), good);
+    }
+    EXPECT_FALSE(Parse({}).options.date) << "without --date the system's clock";
+    for (const char* bad : {"", "2024-5-17", "2024/05/17", "17-05-2024", "2024-05-17x", "20240517", "2023-02-29",
+                            "1900-02-29", "2024-04-31", "2024-13-01", "2024-00-10", "2024-01-00", "1969-12-31",
+                            "+024-05-17", "2024-05- 7", "today"}) {
+        const std::string error = Parse({"--date", bad}).error;
+        EXPECT_NE(error.find("--date"), std::string::npos) << bad << " -> " << error;
+        EXPECT_NE(error.find("YYYY-MM-DD"), std::string::npos) << bad << " -> " << error;
+    }
+    EXPECT_NE(std::string(UsageText()).find("--date YYYY-MM-DD"), std::string::npos);
+}
+
 // Runs the built game and returns its exit status.
 int RunGame(const std::string& args) {
     const std::string cmd = std::string(TWINPATH_BINARY) + " " + args + " >/dev/null 2>&1";
@@ -219,6 +245,18 @@ TEST_F(GameRunTest, HeadlessRunDumpsEverySection) {
     for (const char* section : {"selection", "play", "objects", "texts", "store", "log"})
         EXPECT_TRUE(j.contains(section)) << section;
     EXPECT_EQ(j["selection"]["SelStyle"], 0);
+}
+
+TEST_F(GameRunTest, RecordsAreDatedWithTheDayGiven) {
+    const fs::path dump = dir / "out.json";
+    ASSERT_EQ(RunGame("--headless --demo --seed 3 --frames 8000 --date 2030-10-09 --start-scene MainGame --mode "
+                      "difficulty --level 0 --data-dir " +
+                      (dir / "data").string() + " --dump " + dump.string()),
+              0);
+    std::ifstream in(dump);
+    const nlohmann::json store = nlohmann::json::parse(in)["store"];
+    ASSERT_TRUE(store.contains("RecordDate0_0")) << "the demo won no game: " << store.dump();
+    EXPECT_EQ(store["RecordDate0_0"], "2030-10-09");
 }
 
 TEST_F(GameRunTest, BadScriptStopsBeforeAnythingRuns) {
@@ -266,6 +304,111 @@ TEST_F(GameRunTest, RefusalsNameTheReasonAndRunNothing) {
     }
     EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "a refused run touched the store";
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+}
+
+TEST_F(GameRunTest, AFolderOrLogThatCannotBeUsedStopsTheRunBeforeItStarts) {
+    const fs::path file = dir / "a-file";
+    std::ofstream(file) << "not a folder";
+    const fs::path readOnly = dir / "read-only";
+    fs::create_directories(readOnly);
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+    const fs::path readOnlyLog = dir / "read-only.log";
+    std::ofstream(readOnlyLog) << "";
+    fs::permissions(readOnlyLog, fs::perms::owner_read);
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const std::string noHome = "env -u HOME -u XDG_DATA_HOME";
+    struct Case {
+        std::string environment, args;
+        std::vector<const char*> says;
+        bool asRoot = true;  // false: root writes where permissions say no
+    };
+    const std::vector<Case> cases = {
+        {"", "--data-dir " + file.string(), {"--data-dir", "a-file", "it is a file, not a folder"}},
+        {"", "--data-dir " + (file / "sub").string(), {"--data-dir", "cannot create it: Not a directory"}},
+        {"", "--data-dir " + (readOnly / "sub").string(), {"--data-dir", "Permission denied"}, false},
+        {"", "--data-dir " + readOnly.string(), {"--data-dir", "cannot write in it: Permission denied"}, false},
+        {"", "--log " + dir.string() + data, {"--log", "Is a directory"}},
+        {"", "--log /dev/full" + data, {"--log", "/dev/full", "No space left on device"}},
+        {"", "--log " + readOnlyLog.string() + data, {"--log", "Permission denied"}, false},
+        {"", "--log " + (file / "x.log").string() + data, {"--log", "Not a directory"}},
+        {noHome, "", {"HOME is not set", "pass --data-dir DIR"}},
+        {"env -u HOME XDG_DATA_HOME=relative/share", "", {"HOME is not set", "pass --data-dir DIR"}},
+        {"env -u XDG_DATA_HOME HOME=relative", "", {"HOME is not an absolute path", "pass --data-dir DIR"}},
+        {"env XDG_DATA_HOME=" + file.string(), "", {"a-file/TwinPath", "Not a directory", "pass --data-dir DIR"}},
+        // A folder that is given wins over a home that is not there.
+        {noHome, "--data-dir " + file.string(), {"--data-dir", "it is a file, not a folder"}},
+    };
+    const bool root = ::geteuid() == 0;
+    // Run in a folder of its own: nothing may land there.
+    const fs::path here = dir / "here";
+    fs::create_directories(here);
+    const fs::path err = dir / "err.txt";
+    for (const Case& c : cases) {
+        if (root && !c.asRoot) continue;
+        // Without a display too: a bad command line is exit 2, not the
+        // missing display's 1.
+        for (const char* run : {"--headless --frames 5", "--frames 5"}) {
+            const std::string what = c.environment + " " + run + " " + c.args;
+            const GameOutput out = RunGameKeepingErrors(
+                "cd " + here.string() + " && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + c.environment,
+                std::string(run) + " " + c.args, err);
+            EXPECT_EQ(out.status, 2) << what << " -> " << out.err;
+            for (const char* part : c.says) EXPECT_NE(out.err.find(part), std::string::npos) << what << " -> " << out.err;
+            EXPECT_EQ(std::count(out.err.begin(), out.err.end(), '\n'), 1) << what << " -> " << out.err;
+        }
+    }
+    EXPECT_TRUE(fs::is_empty(here)) << "a refused run wrote into the current folder";
+    EXPECT_FALSE(fs::exists(dir / "data" / "settings.db")) << "a refused run touched the store";
+    fs::permissions(readOnly, fs::perms::owner_all);
+}
+
+TEST_F(GameRunTest, AClosedTerminalNeitherKillsTheRunNorStopsIt) {
+    // The game's stderr is a pipe; the test reads one line and closes it,
+    // as `twinpath --log - | head -1` does, while the demo goes on logging.
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const fs::path dump = dir / "out.json";
+    const std::vector<std::string> argv = {TWINPATH_BINARY, "--headless", "--demo", "--seed", "3", "--frames", "12000",
+                                           "--start-scene", "MainGame", "--log", "-", "--data-dir",
+                                           (dir / "data").string(), "--dump", dump.string()};
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&files, fds[1], 2);
+    posix_spawn_file_actions_addclose(&files, fds[0]);
+    posix_spawn_file_actions_addclose(&files, fds[1]);
+    // The signal at its default, as in a shell, whatever this runner set.
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    pid_t game = -1;
+    const int spawned = posix_spawn(&game, args[0], &files, &attr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    posix_spawnattr_destroy(&attr);
+    ::close(fds[1]);
+    ASSERT_EQ(spawned, 0);
+    std::string first;
+    for (char c; ::read(fds[0], &c, 1) == 1 && c != '\n';) first += c;
+    ::close(fds[0]);
+    EXPECT_NE(first, "");
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(game, &status, 0), game);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    // The whole run, to its last frame and its dump.
+    std::ifstream in(dump);
+    ASSERT_TRUE(in) << "no dump: the run did not shut down normally";
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["frame"], 12000);
+    EXPECT_GT(j["store"].value("RecordAllCount", 0), 0) << "the demo won nothing after the terminal closed";
 }
 
 TEST_F(GameRunTest, WithoutADisplayAWindowedRunSaysSoAndStops) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace twinpath {
 namespace {
@@ -37,6 +38,30 @@ TEST(LogTest, TheFileGetsEveryLineAndTheTerminalOnlyWarnings) {
 
     EXPECT_FALSE(log.OpenFile("/nonexistent-folder/x.log", false, error));
     EXPECT_EQ(error, "No such file or directory");
+}
+
+TEST(LogTest, AFileThatTakesNoLinesIsRefusedOrClosedWithOneLine) {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+    // Refused at the open when lines are waiting for it.
+    Log log;
+    log.Write("first");
+    std::string error;
+    EXPECT_FALSE(log.OpenFile("/dev/full", /*truncate=*/false, error));
+    EXPECT_EQ(error, "No space left on device");
+
+    // Taken when there is nothing to write yet; the first line that fails
+    // closes it with one line on the terminal, and the run goes on.
+    Log empty;
+    ASSERT_TRUE(empty.OpenFile("/dev/full", /*truncate=*/false, error)) << error;
+    ::testing::internal::CaptureStderr();
+    empty.Write("one");
+    empty.Write("two");
+    empty.Warn("three");
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(terminal,
+              "Cannot write the log file \"/dev/full\" any more: No space left on device; its lines are kept in "
+              "memory only\nthree\n");
+    EXPECT_EQ(empty.Lines(), (std::vector<std::string>{"one", "two", "three"}));
 }
 
 TEST(LogTest, PrintableEscapesControlBytesAndBrokenUtf8Only) {

@@ -1,6 +1,7 @@
 // The main menu through its scene: pages, handlers with their page checks
 // and lock-outs, timers, Escape, the stored settings and the top-ten table.
 
+#include <ctime>
 #include <functional>
 
 #include "menus/MenuScript.h"
@@ -372,6 +373,13 @@ TEST_F(MenuScriptTest, RecordsButtonOpensThePanelAndAPressOrEscapeClosesIt) {
 }
 
 TEST_F(MenuScriptTest, WriteRecordFillsTheTopTenTableThatReadRecordReads) {
+    std::tm day{};
+    day.tm_year = 2027 - 1900;
+    day.tm_mon = 0;
+    day.tm_mday = 3;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    engine.fixedNow = std::mktime(&day);
     OpenMenu();
     EXPECT_TRUE(menu->WriteRecord(2, 90.0f));
     EXPECT_TRUE(menu->WriteRecord(2, 60.0f));
@@ -379,7 +387,7 @@ TEST_F(MenuScriptTest, WriteRecordFillsTheTopTenTableThatReadRecordReads) {
     EXPECT_EQ(menu->RecordTime[0], 60.0f);
     EXPECT_EQ(menu->RecordTime[1], 90.0f);
     EXPECT_EQ(menu->RecordTime[2], 0.0f);
-    EXPECT_EQ(store.GetString("RecordDate2_0").size(), 10u);
+    EXPECT_EQ(store.GetString("RecordDate2_0"), "2027-01-03");
     EXPECT_FALSE(menu->WriteRecord(7, 30.0f));
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 
@@ -210,6 +211,14 @@ TEST_F(FlowTest, ChallengeLockedCellRefusedOpenLevelTimesOutStoresNothing) {
 }
 
 TEST_F(FlowTest, ModernHardWinShowsInTheRecordsPanel) {
+    // The record carries the engine's day, not the machine's.
+    std::tm day{};
+    day.tm_year = 2031 - 1900;
+    day.tm_mon = 6;
+    day.tm_mday = 14;
+    day.tm_hour = 12;
+    day.tm_isdst = -1;
+    engine.fixedNow = std::mktime(&day);
     ASSERT_TRUE(ReachScene(SceneName::Menu));
     ASSERT_TRUE(Press(MenuPath::PbModern));
     ASSERT_TRUE(RunUntil([&] { return Press(std::string(MenuPath::SubMenu3) + "/PbHard"); }, 2));
@@ -228,7 +237,7 @@ TEST_F(FlowTest, ModernHardWinShowsInTheRecordsPanel) {
     const std::string panel = MenuPath::RecordPanel;
     EXPECT_EQ(Text(panel + "/LevelText"), "Hard");
     EXPECT_EQ(Text(panel + "/RecRow0/Value"), PlayScript::FormatClock(time));
-    EXPECT_EQ(Text(panel + "/RecRow0/Date"), TopTenTable::TodayText());
+    EXPECT_EQ(Text(panel + "/RecRow0/Date"), "2031-07-14");
 }
 
 }  // namespace
