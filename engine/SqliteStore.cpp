@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <bit>
@@ -545,7 +544,7 @@ SqliteStore::Outcome SqliteStore::Connect(bool readWrite, bool verify, std::stri
             return reject(Outcome::Damaged);
         }
         code = SQLITE_READONLY;
-        reason = std::string("the file is read-only: ") + std::strerror(EACCES);
+        reason = "it is read-only";
         return reject(Outcome::Unavailable);
     }
 
