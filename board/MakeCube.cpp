@@ -1,14 +1,13 @@
 #include "board/MakeCube.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "board/BoardObjects.h"
 #include "board/GameSelection.h"
 #include "board/LevelValues.h"
 #include "engine/Engine.h"
+#include "engine/InputFile.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 
@@ -153,14 +152,12 @@ int MakeCube::CopyLevelBuffer0(int ret, int rel) {
 
 void MakeCube::LoadData() {
     FileTabDef0.clear();
-    std::ifstream in(LayoutFilePath, std::ios::binary);
-    if (!in) {
-        BoardLog->Warn("Layout file \"" + LayoutFilePath + "\" cannot be read; the layout is empty");
+    const InputFile file = ReadInputFile(LayoutFilePath, MaxLayoutFileBytes);
+    if (!file.ok()) {
+        BoardLog->Warn("Layout file \"" + LayoutFilePath + "\" " + file.reason + "; the layout is empty");
         return;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    FileTabDef0 = JoinLayoutLines(all.str());
+    FileTabDef0 = JoinLayoutLines(file.text);
 }
 
 float MakeCube::CaleRunMaxTime(int rel) const {

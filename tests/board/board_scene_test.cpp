@@ -3,6 +3,7 @@
 // layout files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
+#include "tests/support/Pipes.h"
 
 namespace twinpath {
 namespace {
@@ -56,7 +58,7 @@ protected:
         return path.string();
     }
     void TearDown() override {
-        for (auto& f : files) fs::remove(f);
+        for (auto& f : files) fs::remove_all(f);
     }
 
     int CountCubes(const char* prefix) {
@@ -321,11 +323,41 @@ TEST_F(BoardSceneTest, OddLayoutFileReportsTheError) {
     EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 1.44f * 3 + 10);  // no table entry for the file
 }
 
+// What cannot be a layout file is refused before it is read: the board is
+// empty, one line says why, and nothing waits on a pipe.
+TEST_F(BoardSceneTest, LayoutFileThatIsNoFileGivesAnEmptyBoard) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("mjdef_dir_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    files.push_back(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    std::ofstream(dir / "big.txt") << std::string(MakeCube::MaxLayoutFileBytes + 1, 'x');
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe", "is not a regular file"},
+        {"zero", "is not a regular file"},
+        {"folder", "is a folder"},
+        {"big.txt", "is larger than 1 MiB"},
+    };
+    for (const auto& [name, says] : cases) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        const fs::path file = dir / name;
+        MakeCube& b = WithoutWaitingOnPipe(file, [&]() -> MakeCube& { return StartBoard(1, -1, 0, 0, file.string()); });
+        EXPECT_EQ(b.CardDefAmount, 0);
+        EXPECT_EQ(CountCubes("MJ:"), 0);
+        int warnings = 0;
+        for (const auto& line : log.Lines()) warnings += line.find("Layout file") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains(says));
+    }
+}
+
 TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
     // A missing layout file gives an empty board and a log line.
     MakeCube& b = StartBoard(1, -1, 0, 0, "/nonexistent/mjdef.txt");
     EXPECT_EQ(b.CardDefAmount, 0);
-    EXPECT_TRUE(log.Contains("cannot be read"));
+    EXPECT_TRUE(log.Contains("cannot be opened: No such file or directory"));
 
     // A damaged store may give any selection: out-of-range values fall back.
     for (auto [mode, level, style] : {std::tuple{1, 5000, 9}, std::tuple{0, 7, -2}, std::tuple{2, -9, 0}}) {
