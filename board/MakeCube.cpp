@@ -62,6 +62,13 @@ void MakeCube::Start() {
                             " tiles; the board builds " + std::to_string(buildable));
             CardDefAmount = buildable;
         }
+        // The tiles built decide, not the tiles read: dropping those beyond
+        // the board can leave one without a partner (a UTF-16 file spreads
+        // every row over twice the columns).
+        if (CardDefAmount % 2 != 0) {
+            PlayStatus::MessTextString = "Error: Odd number";
+            BoardLog->Warn("Count0 ToTal = " + std::to_string(SelLevel) + " " + std::to_string(CardDefAmount));
+        }
     }
     RandomInitval();
     InitPathVal();
@@ -142,12 +149,7 @@ int MakeCube::CopyLevelBuffer0(int ret, int rel) {
     } else {
         BoardLog->Warn("No layout for level " + std::to_string(rel));
     }
-    const int count = ReadLayout(text, BoardStatics::DefLocTab, *BoardLog);
-    if (count % 2 != 0) {
-        PlayStatus::MessTextString = "Error: Odd number";
-        BoardLog->Warn("Count0 ToTal = " + std::to_string(rel) + " " + std::to_string(count));
-    }
-    return count;
+    return ReadLayout(text, BoardStatics::DefLocTab, *BoardLog);
 }
 
 void MakeCube::LoadData() {

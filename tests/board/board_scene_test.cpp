@@ -323,6 +323,29 @@ TEST_F(BoardSceneTest, OddLayoutFileReportsTheError) {
     EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 1.44f * 3 + 10);  // no table entry for the file
 }
 
+// A layout file of two bytes a character: every row spreads over twice the
+// columns, the tiles beyond the board are dropped, and what is left can be
+// odd though the file's count is even. The check sees what is built.
+TEST_F(BoardSceneTest, OddBuiltPartOfAnEvenLayoutReportsTheError) {
+    // Rows of 5 and 7 tiles: in UTF-16 they land on columns 2, 4, 6, ...,
+    // so the board (columns 1..12) keeps 5 and 6 of them.
+    const std::string layout = "............-xxxxx.......-xxxxxxx.....-z\n";
+    std::string utf16 = "\xff\xfe";
+    for (char ch : layout) utf16 += std::string{ch, '\0'};
+    MakeCube& b = StartBoard(1, -1, 0, 0, WriteLayoutFile(utf16));
+    EXPECT_TRUE(log.Contains("holds 12 tiles; the board builds 11"));
+    EXPECT_EQ(b.CardDefAmount, 11);
+    EXPECT_EQ(CountCubes("MJ:"), 11);
+    EXPECT_EQ(PlayStatus::MessTextString, "Error: Odd number");
+    EXPECT_TRUE(log.Contains("Count0 ToTal = -1 11"));
+
+    // The same layout in plain text is even all through and shows nothing.
+    log.Clear();
+    MakeCube& plain = StartBoard(1, -1, 0, 0, WriteLayoutFile(layout));
+    EXPECT_EQ(plain.CardDefAmount, 12);
+    EXPECT_EQ(PlayStatus::MessTextString, "");
+}
+
 // What cannot be a layout file is refused before it is read: the board is
 // empty, one line says why, and nothing waits on a pipe.
 TEST_F(BoardSceneTest, LayoutFileThatIsNoFileGivesAnEmptyBoard) {
