@@ -3,15 +3,17 @@
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
+#include "engine/InputFile.h"
+#include "engine/LineWarnings.h"
 #include "engine/Log.h"
 
 namespace twinpath::ads {
 
 namespace {
 
+// A handful of "KEY = value" lines; a file of this size is no configuration.
 constexpr std::size_t MaxFileBytes = 64 * 1024;
 constexpr std::size_t MaxIdLength = 200;
 
@@ -44,6 +46,7 @@ bool ParseNumber(const std::string& v, double lo, double hi, double& out) {
 
 AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& source) {
     AdConfig config;
+    LineWarnings warnings(log, "Ad configuration " + source);
     std::istringstream lines(text);
     std::string line;
     int lineNo = 0;
@@ -55,7 +58,7 @@ AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& sou
         if (line.empty()) continue;
         const auto eq = line.find('=');
         if (eq == std::string::npos) {
-            log.Warn(where + "not \"KEY = value\"; ignored");
+            warnings.Warn(where + "not \"KEY = value\"; ignored");
             continue;
         }
         const std::string key = Trim(line.substr(0, eq));
@@ -71,16 +74,16 @@ AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& sou
             if (IsSoundId(value))
                 *id = value;
             else
-                log.Warn(where + key + " is not an identifier (letters, digits, - _ . ~ : /, at most " +
-                          std::to_string(MaxIdLength) + "); the default stays");
+                warnings.Warn(where + key + " is not an identifier (letters, digits, - _ . ~ : /, at most " +
+                              std::to_string(MaxIdLength) + "); the default stays");
         } else if (key == "LoadDelay") {
             if (!ParseNumber(value, 0.0, 60.0, config.LoadDelay))
-                log.Warn(where + "LoadDelay must be seconds from 0 to 60; the default stays");
+                warnings.Warn(where + "LoadDelay must be seconds from 0 to 60; the default stays");
         } else if (key == "FillRate") {
             if (!ParseNumber(value, 0.0, 1.0, config.FillRate))
-                log.Warn(where + "FillRate must be a number from 0 to 1; the default stays");
+                warnings.Warn(where + "FillRate must be a number from 0 to 1; the default stays");
         } else {
-            log.Warn(where + "unknown key; ignored");
+            warnings.Warn(where + "unknown key; ignored");
         }
     }
     return config;
@@ -88,28 +91,21 @@ AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& sou
 
 AdConfig LoadAdConfig(const std::string& dataDir, Log& log) {
     const std::string path = (std::filesystem::path(dataDir) / AdConfig::FileName).string();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        log.Write("No ad configuration \"" + path + "\"; the test ad units are used");
+    const std::string named = "\"" + path + "\"";
+    const InputFile file = ReadInputFile(path, MaxFileBytes);
+    if (file.status == InputFile::Status::Missing) {
+        log.Write("No ad configuration " + named + "; the test ad units are used");
         return {};
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(MaxFileBytes + 1, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
-        log.Warn("Cannot read the ad configuration \"" + path + "\"; the test ad units are used");
+    if (!file.ok()) {
+        log.Warn("The ad configuration " + named + " " + file.reason + "; the test ad units are used");
         return {};
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > MaxFileBytes) {
-        log.Warn("The ad configuration \"" + path + "\" is larger than 64 KiB; the test ad units are used");
+    if (file.text.find('\0') != std::string::npos) {
+        log.Warn("The ad configuration " + named + " is not text; the test ad units are used");
         return {};
     }
-    if (text.find('\0') != std::string::npos) {
-        log.Warn("The ad configuration \"" + path + "\" is not text; the test ad units are used");
-        return {};
-    }
-    return ParseAdConfig(text, log, "\"" + path + "\"");
+    return ParseAdConfig(file.text, log, named);
 }
 
 }  // namespace twinpath::ads

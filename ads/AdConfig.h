@@ -26,7 +26,8 @@ struct AdConfig {
 };
 
 // A missing, unreadable or damaged file, and every line that does not hold
-// a known key with a sound value, give the defaults and a log line.
+// a known key with a sound value, give the defaults and a log line (the
+// first few bad lines are named, the rest counted in one line).
 AdConfig ParseAdConfig(const std::string& text, Log& log, const std::string& source);
 AdConfig LoadAdConfig(const std::string& dataDir, Log& log);
 

@@ -4,14 +4,11 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <sstream>
-#include <system_error>
-#include <filesystem>
 
 #include "engine/Engine.h"
+#include "engine/InputFile.h"
 #include "engine/Log.h"
 
 namespace twinpath {
@@ -107,23 +104,11 @@ ScriptParse ParseScript(const std::string& text, const std::string& fileName) {
 }
 
 ScriptParse LoadScript(const std::string& path) {
+    const InputFile file = ReadInputFile(path, MaxScriptBytes);
+    if (file.ok()) return ParseScript(file.text, path);
     ScriptParse r;
-    auto fail = [&](const std::string& why) {
-        r.error = Printable(path) + ": " + why;
-        return r;
-    };
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return fail("is a folder, not a script");
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return fail(std::string("cannot open the script: ") + std::strerror(errno));
-    // Bounded, so that a device or an endless pipe cannot fill the memory.
-    std::string text(MaxScriptBytes + 1, '\0');
-    f.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (f.bad()) return fail(std::string("cannot read the script: ") + std::strerror(errno));
-    text.resize(static_cast<std::size_t>(f.gcount()));
-    if (text.size() > MaxScriptBytes)
-        return fail("larger than " + std::to_string(MaxScriptBytes / (1024 * 1024)) + " MiB; not a script");
-    return ParseScript(text, path);
+    r.error = Printable(path) + ": the script " + file.reason;
+    return r;
 }
 
 bool ScriptPlayer::ScreenPointOf(Engine& engine, const std::string& nameOrPath, Vec2& out) {

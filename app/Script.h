@@ -28,7 +28,9 @@ struct ScriptParse {
 
 // A script runs for a day at most: later times are typing errors.
 inline constexpr double MaxScriptTime = 24 * 60 * 60;
-inline constexpr std::size_t MaxScriptBytes = 16 * 1024 * 1024;
+// A long hand-written or recorded script is some kilobytes; more than this
+// is some other file.
+inline constexpr std::size_t MaxScriptBytes = 4 * 1024 * 1024;
 
 // Reads a whole script; one bad line rejects it all.
 ScriptParse ParseScript(const std::string& text, const std::string& fileName);

@@ -1,14 +1,13 @@
 #include "board/MakeCube.h"
 
 #include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include "board/BoardObjects.h"
 #include "board/GameSelection.h"
 #include "board/LevelValues.h"
 #include "engine/Engine.h"
+#include "engine/InputFile.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 
@@ -62,6 +61,13 @@ void MakeCube::Start() {
             BoardLog->Warn("Layout of level " + std::to_string(SelLevel) + " holds " + std::to_string(CardDefAmount) +
                             " tiles; the board builds " + std::to_string(buildable));
             CardDefAmount = buildable;
+        }
+        // The tiles built decide, not the tiles read: dropping those beyond
+        // the board can leave one without a partner (a UTF-16 file spreads
+        // every row over twice the columns).
+        if (CardDefAmount % 2 != 0) {
+            PlayStatus::MessTextString = "Error: Odd number";
+            BoardLog->Warn("Count0 ToTal = " + std::to_string(SelLevel) + " " + std::to_string(CardDefAmount));
         }
     }
     RandomInitval();
@@ -143,24 +149,17 @@ int MakeCube::CopyLevelBuffer0(int ret, int rel) {
     } else {
         BoardLog->Warn("No layout for level " + std::to_string(rel));
     }
-    const int count = ReadLayout(text, BoardStatics::DefLocTab, *BoardLog);
-    if (count % 2 != 0) {
-        PlayStatus::MessTextString = "Error: Odd number";
-        BoardLog->Warn("Count0 ToTal = " + std::to_string(rel) + " " + std::to_string(count));
-    }
-    return count;
+    return ReadLayout(text, BoardStatics::DefLocTab, *BoardLog);
 }
 
 void MakeCube::LoadData() {
     FileTabDef0.clear();
-    std::ifstream in(LayoutFilePath, std::ios::binary);
-    if (!in) {
-        BoardLog->Warn("Layout file \"" + LayoutFilePath + "\" cannot be read; the layout is empty");
+    const InputFile file = ReadInputFile(LayoutFilePath, MaxLayoutFileBytes);
+    if (!file.ok()) {
+        BoardLog->Warn("Layout file \"" + LayoutFilePath + "\" " + file.reason + "; the layout is empty");
         return;
     }
-    std::ostringstream all;
-    all << in.rdbuf();
-    FileTabDef0 = JoinLayoutLines(all.str());
+    FileTabDef0 = JoinLayoutLines(file.text);
 }
 
 float MakeCube::CaleRunMaxTime(int rel) const {

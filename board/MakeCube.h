@@ -156,6 +156,9 @@ public:
 
     // Where the layout file is looked for (the working directory by default).
     std::string LayoutFilePath = "mjdef.txt";
+    // A layout fills at most the 50 x 50 grid, some kilobytes even as pasted
+    // table lines; a larger file is not a layout.
+    static constexpr std::size_t MaxLayoutFileBytes = 1024 * 1024;
     // The random source and log; the engine's once the board is awake.
     Random* Rand = &ownRandom_;
     Log* BoardLog = &ownLog_;

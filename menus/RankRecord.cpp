@@ -15,6 +15,9 @@ namespace {
 // Kept times shorter than this are no records (a game under 5 s is never
 // recorded).
 constexpr float MinRecordTime = 5.0f;
+// The game writes "YYYY-MM-DD"; a stored date longer than this is damaged,
+// and drawing it would cost a quad a character.
+constexpr std::size_t MaxDateBytes = 40;
 
 const char* const DifficultyNames[4] = {"Easy", "Medium", "Hard", "Expert"};
 
@@ -29,6 +32,9 @@ void SetText(Text* t, const std::string& s) {
 }  // namespace
 
 std::string ClockText(float seconds) {
+    // A time no game reaches would overflow the conversion; the panel skips
+    // such a place, and the text is empty should one get here.
+    if (seconds > StoreKeys::MaxRecordSeconds) return "";
     const long total = std::isfinite(seconds) && seconds > 0 ? static_cast<long>(seconds) : 0;
     char text[48];
     std::snprintf(text, sizeof text, "%02ld:%02ld", total / 60, total % 60);
@@ -97,9 +103,18 @@ void RankRecord::ReadRecord(int rel) {
     int k = 0;
     for (int i = 0; i < DefMaxRow; ++i) {
         const float t = store.GetFloat(StoreKeys::TopTenTime(rel, i));
-        if (!(t >= MinRecordTime)) continue;  // NaN too
+        if (!(t >= MinRecordTime) || t > StoreKeys::MaxRecordSeconds) continue;  // NaN too
         RecordTime[k] = t;
-        RecordDate[k] = store.GetString(StoreKeys::TopTenDate(rel, i));
+        const std::string key = StoreKeys::TopTenDate(rel, i);
+        RecordDate[k] = store.GetString(key);
+        if (RecordDate[k].size() > MaxDateBytes) {
+            // Told once per place, though the panel reads the table again
+            // at every turn of its cycle.
+            if (reportedLongDates_.insert(key).second)
+                engine().log.Warn("Records panel: the date of " + key + " holds " +
+                                  std::to_string(RecordDate[k].size()) + " bytes; shown as no date");
+            RecordDate[k].clear();
+        }
         ++k;
     }
     SortRecord(k);

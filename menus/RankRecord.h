@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <set>
 #include <string>
 
 #include "engine/Component.h"
@@ -38,9 +39,12 @@ public:
 
 private:
     void SetShown(bool shown);
+
+    std::set<std::string> reportedLongDates_;
 };
 
-// "{0:D2}:{1:D2}": whole minutes (hours included) and seconds.
+// "{0:D2}:{1:D2}": whole minutes (hours included) and seconds; "" beyond
+// any game (a damaged record).
 std::string ClockText(float seconds);
 
 }  // namespace twinpath

@@ -232,6 +232,9 @@ void PlayScript::OnGUI() {
 }
 
 std::string PlayScript::FormatClock(double seconds) {
+    // Only a damaged record is this long (or infinite); it shows as no time,
+    // as a missing record does, rather than as a clock nobody played.
+    if (seconds > StoreKeys::MaxRecordSeconds) return "";
     if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
     // To the nearest millisecond first, as a duration would be.
     const long long ms = std::llround(seconds * 1000.0);

@@ -53,6 +53,7 @@ public:
     std::string RecordSuffix() const;
 
     // A duration as total minutes and seconds, "62:05"; whole days dropped.
+    // Below zero reads 00:00; beyond any game (a damaged record) "".
     static std::string FormatClock(double seconds);
     static std::string LevelCaption(int selChallenge, int selChallDiff, int selLevel);
     struct Allowance {

@@ -5,12 +5,18 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/InputFile.h"
+#include "engine/LineWarnings.h"
 #include "engine/Log.h"
 #include "engine/Resources.h"
 
 namespace twinpath {
 
 namespace {
+
+// The build writes some 300 short lines (about 9 KiB); a larger file is not
+// a manifest.
+constexpr std::size_t MaxManifestBytes = 1024 * 1024;
 
 // Width and height from a PNG's header chunk; false for anything else.
 bool PngSize(const std::string& file, int& w, int& h) {
@@ -36,8 +42,10 @@ std::string AssetDirectory() {
 
 std::string AssetDirectory(const std::string& executablePath) {
     if (const char* env = std::getenv("TWINPATH_ASSETS"); env && *env) return env;
+    // Looked at, not opened: a pipe in its place must not hold up the start.
     auto holdsManifest = [](const std::filesystem::path& dir) {
-        return std::ifstream(dir / "manifest.txt").good();
+        std::error_code error;
+        return std::filesystem::is_regular_file(dir / "manifest.txt", error);
     };
     // Installed: <prefix>/bin/twinpath and <prefix>/share/twinpath/assets,
     // wherever the prefix is (a package unpacked anywhere works too).
@@ -53,11 +61,14 @@ std::string AssetDirectory(const std::string& executablePath) {
 }
 
 int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log& log) {
-    std::ifstream in(assetDir + "/manifest.txt");
-    if (!in) {
-        log.Warn("No asset manifest in \"" + assetDir + "\"; pictures and sounds are missing");
+    const std::string file = assetDir + "/manifest.txt";
+    const InputFile manifest = ReadInputFile(file, MaxManifestBytes);
+    if (!manifest.ok()) {
+        log.Warn("Asset manifest \"" + file + "\" " + manifest.reason + "; pictures and sounds are missing");
         return 0;
     }
+    LineWarnings warnings(log, "Asset manifest \"" + file + "\"");
+    std::istringstream in(manifest.text);
     int added = 0;
     std::string line;
     int lineNo = 0;
@@ -66,7 +77,7 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
         std::istringstream fields(line);
         std::string path, kind;
         if (!(fields >> path >> kind) || path.find("..") != std::string::npos) {
-            log.Warn("Asset manifest line " + std::to_string(lineNo) + " is not understood");
+            warnings.Warn("Asset manifest line " + std::to_string(lineNo) + " is not understood");
             continue;
         }
         if (kind == "png") {
@@ -102,9 +113,10 @@ int RegisterAssetManifest(Resources& resources, const std::string& assetDir, Log
                 ++added;
             }
         } else {
-            log.Warn("Asset manifest line " + std::to_string(lineNo) + " names an unknown kind \"" + kind + "\"");
+            warnings.Warn("Asset manifest line " + std::to_string(lineNo) + " names an unknown kind \"" + kind + "\"");
         }
     }
+    warnings.Finish();
     // Says which copy a game uses: an installed one or the build's.
     log.Write("Assets: " + std::to_string(added) + " pictures and sounds from \"" + assetDir + "\"");
     return added;

@@ -25,6 +25,9 @@ std::string LevelPart(int selLevel);
 
 std::string RecordScore(const std::string& suffix, int level);  // int
 std::string RecordTime(const std::string& suffix, int level);   // float seconds
+// No game runs this long (its clock stops at 100 minutes plus penalties): a
+// stored time beyond it is damaged and reads as no record.
+inline constexpr float MaxRecordSeconds = 365.0f * 24 * 60 * 60;
 std::string RecordCount(const std::string& suffix, int level);  // int
 
 // Last level chosen in the picker: "SelLevelC" + mode + challenge difficulty.

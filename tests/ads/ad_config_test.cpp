@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/Log.h"
+#include "tests/support/Pipes.h"
+#include "tests/support/Unprivileged.h"
 
 namespace twinpath::ads {
 namespace {
@@ -107,6 +112,51 @@ TEST_F(AdConfigTest, BinaryOrHugeFilesAreRefusedWhole) {
         EXPECT_EQ(c.AD_BANNER_ID, "test-banner");
         EXPECT_EQ(log.Lines().size(), 1u);
     }
+}
+
+// A file of junk names its first few lines and counts the rest in one line,
+// instead of one warning a line.
+TEST_F(AdConfigTest, JunkLinesAreNamedAFewAtATime) {
+    std::string junk;
+    for (int i = 0; i < 500; ++i) junk += "junk " + std::to_string(i) + "\n";
+    Write("AD_BANNER_ID = pub-1/banner\n" + junk);
+    const AdConfig c = LoadAdConfig(dir.string(), log);
+    EXPECT_EQ(c.AD_BANNER_ID, "pub-1/banner");  // the good line still counts
+    ASSERT_EQ(log.Lines().size(), 6u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_NE(log.Lines()[i].find("line " + std::to_string(i + 2) + ":"), std::string::npos) << log.Lines()[i];
+    EXPECT_NE(log.Lines()[5].find("495 more bad lines ignored"), std::string::npos) << log.Lines()[5];
+    EXPECT_NE(log.Lines()[5].find(AdConfig::FileName), std::string::npos);
+}
+
+// What stands in the file's place but cannot be read as one gives the test
+// units and a warning saying why; a pipe does not hold up the start.
+TEST_F(AdConfigTest, WhatIsNoReadableFileGivesTheTestUnitsAndAWarning) {
+    const std::filesystem::path file = dir / AdConfig::FileName;
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        {[&] { std::filesystem::create_directory(file); }, "is a folder"},
+        {[&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "is not a regular file"},
+        {[&] { std::filesystem::create_symlink("/dev/zero", file); }, "is not a regular file"},
+    };
+    for (const auto& [make, says] : cases) {
+        SCOPED_TRACE(says);
+        std::filesystem::remove_all(file);
+        log.Clear();
+        make();
+        EXPECT_EQ(WithoutWaitingOnPipe(file, [&] { return LoadAdConfig(dir.string(), log); }).AD_BANNER_ID,
+                  "test-banner");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].find(says), std::string::npos) << log.Lines()[0];
+        EXPECT_NE(log.Lines()[0].find("the test ad units are used"), std::string::npos);
+    }
+    std::filesystem::remove_all(file);
+    Write("AD_BANNER_ID = pub-1/banner\n");
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    EXPECT_TRUE(AsUnprivileged([&] {
+        log.Clear();
+        return LoadAdConfig(dir.string(), log).AD_BANNER_ID == "test-banner" && log.Lines().size() == 1 &&
+               log.Contains("Permission denied");
+    }));
 }
 
 }  // namespace

@@ -289,7 +289,7 @@ TEST_F(GameRunTest, RefusalsNameTheReasonAndRunNothing) {
     const std::vector<Case> cases = {
         {"--headless --script " + dir.string(), 2, "is a folder"},
         {"--headless --script " + (dir / "none.txt").string(), 2, "No such file or directory"},
-        {"--headless --script /dev/zero", 2, "larger than"},
+        {"--headless --script /dev/zero", 2, "not a regular file"},
         {"--headless --dump " + (dir / "no" / "such" / "out.json").string(), 2, "No such file or directory"},
         {"--headless --dump " + dir.string(), 2, "Is a directory"},
         {"--headless --log " + (dir / "no" / "x.log").string(), 2, "No such file or directory"},

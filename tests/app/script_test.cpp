@@ -1,8 +1,13 @@
 #include "app/Script.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
 #include <utility>
+
+#include "tests/support/Files.h"
+#include "tests/support/Pipes.h"
 
 namespace twinpath {
 namespace {
@@ -70,6 +75,28 @@ TEST(ScriptTest, BytesThatAreNotTextComeBackEscaped) {
     for (char c : p.error) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << p.error;
     EXPECT_NE(p.error.find("\\x1b[31m"), std::string::npos) << p.error;
     EXPECT_NE(p.error.find("\\xff"), std::string::npos) << p.error;
+}
+
+// A script is a regular file of at most 4 MiB; a pipe is refused at once
+// (without a writer it would hold up the run), a larger file unread.
+TEST(ScriptTest, OnlyABoundedRegularFileIsAScript) {
+    ScratchDir dir("script_files");
+    std::ofstream(dir.path / "ok.txt") << "0.5 key Escape\n";
+    std::ofstream(dir.path / "big.txt") << std::string(MaxScriptBytes + 1, '#');
+    ASSERT_EQ(::mkfifo((dir.path / "pipe").c_str(), 0600), 0);
+    const ScriptParse ok = LoadScript((dir.path / "ok.txt").string());
+    EXPECT_EQ(ok.error, "");
+    EXPECT_EQ(ok.events.size(), 1u);
+    const std::pair<const char*, const char*> refused[] = {
+        {"pipe", "the script is not a regular file"},
+        {"big.txt", "the script is larger than 4 MiB"},
+    };
+    for (const auto& [name, says] : refused) {
+        const std::string file = (dir.path / name).string();
+        const ScriptParse p = WithoutWaitingOnPipe(file, [&] { return LoadScript(file); });
+        EXPECT_NE(p.error.find(says), std::string::npos) << p.error;
+        EXPECT_TRUE(p.events.empty());
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // layout files.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,7 @@
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
+#include "tests/support/Pipes.h"
 
 namespace twinpath {
 namespace {
@@ -56,7 +58,7 @@ protected:
         return path.string();
     }
     void TearDown() override {
-        for (auto& f : files) fs::remove(f);
+        for (auto& f : files) fs::remove_all(f);
     }
 
     int CountCubes(const char* prefix) {
@@ -321,11 +323,64 @@ TEST_F(BoardSceneTest, OddLayoutFileReportsTheError) {
     EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 1.44f * 3 + 10);  // no table entry for the file
 }
 
+// A layout file of two bytes a character: every row spreads over twice the
+// columns, the tiles beyond the board are dropped, and what is left can be
+// odd though the file's count is even. The check sees what is built.
+TEST_F(BoardSceneTest, OddBuiltPartOfAnEvenLayoutReportsTheError) {
+    // Rows of 5 and 7 tiles: in UTF-16 they land on columns 2, 4, 6, ...,
+    // so the board (columns 1..12) keeps 5 and 6 of them.
+    const std::string layout = "............-xxxxx.......-xxxxxxx.....-z\n";
+    std::string utf16 = "\xff\xfe";
+    for (char ch : layout) utf16 += std::string{ch, '\0'};
+    MakeCube& b = StartBoard(1, -1, 0, 0, WriteLayoutFile(utf16));
+    EXPECT_TRUE(log.Contains("holds 12 tiles; the board builds 11"));
+    EXPECT_EQ(b.CardDefAmount, 11);
+    EXPECT_EQ(CountCubes("MJ:"), 11);
+    EXPECT_EQ(PlayStatus::MessTextString, "Error: Odd number");
+    EXPECT_TRUE(log.Contains("Count0 ToTal = -1 11"));
+
+    // The same layout in plain text is even all through and shows nothing.
+    log.Clear();
+    MakeCube& plain = StartBoard(1, -1, 0, 0, WriteLayoutFile(layout));
+    EXPECT_EQ(plain.CardDefAmount, 12);
+    EXPECT_EQ(PlayStatus::MessTextString, "");
+}
+
+// What cannot be a layout file is refused before it is read: the board is
+// empty, one line says why, and nothing waits on a pipe.
+TEST_F(BoardSceneTest, LayoutFileThatIsNoFileGivesAnEmptyBoard) {
+    const fs::path dir = fs::path(::testing::TempDir()) / ("mjdef_dir_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "folder");
+    files.push_back(dir);
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    std::ofstream(dir / "big.txt") << std::string(MakeCube::MaxLayoutFileBytes + 1, 'x');
+    const std::pair<const char*, const char*> cases[] = {
+        {"pipe", "is not a regular file"},
+        {"zero", "is not a regular file"},
+        {"folder", "is a folder"},
+        {"big.txt", "is larger than 1 MiB"},
+    };
+    for (const auto& [name, says] : cases) {
+        SCOPED_TRACE(name);
+        log.Clear();
+        const fs::path file = dir / name;
+        MakeCube& b = WithoutWaitingOnPipe(file, [&]() -> MakeCube& { return StartBoard(1, -1, 0, 0, file.string()); });
+        EXPECT_EQ(b.CardDefAmount, 0);
+        EXPECT_EQ(CountCubes("MJ:"), 0);
+        int warnings = 0;
+        for (const auto& line : log.Lines()) warnings += line.find("Layout file") != std::string::npos;
+        EXPECT_EQ(warnings, 1);
+        EXPECT_TRUE(log.Contains(says));
+    }
+}
+
 TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
     // A missing layout file gives an empty board and a log line.
     MakeCube& b = StartBoard(1, -1, 0, 0, "/nonexistent/mjdef.txt");
     EXPECT_EQ(b.CardDefAmount, 0);
-    EXPECT_TRUE(log.Contains("cannot be read"));
+    EXPECT_TRUE(log.Contains("cannot be opened: No such file or directory"));
 
     // A damaged store may give any selection: out-of-range values fall back.
     for (auto [mode, level, style] : {std::tuple{1, 5000, 9}, std::tuple{0, 7, -2}, std::tuple{2, -9, 0}}) {

@@ -2,6 +2,9 @@
 // request field.
 
 #include "menus/RankRecord.h"
+
+#include <cfloat>
+#include <cmath>
 #include "state/GameNames.h"
 #include "tests/menus/MenuTestRig.h"
 
@@ -76,9 +79,32 @@ TEST_F(RankRecordTest, EqualTimesKeepTheirStoreOrderAndTheTenthRowHasNoPadding) 
 }
 
 TEST_F(RankRecordTest, ClockTextCountsWholeMinutesAndSeconds) {
-    const std::pair<float, const char*> cases[] = {{0.0f, "00:00"},   {59.9f, "00:59"},   {61.5f, "01:01"},
-                                                    {3725.0f, "62:05"}, {-3.0f, "00:00"}, {NAN, "00:00"}};
+    // Beyond any game the conversion to whole seconds would overflow: no text.
+    const std::pair<float, const char*> cases[] = {
+        {0.0f, "00:00"}, {59.9f, "00:59"}, {61.5f, "01:01"}, {3725.0f, "62:05"}, {-3.0f, "00:00"},
+        {NAN, "00:00"},  {FLT_MAX, ""},    {INFINITY, ""},   {1e20f, ""},       {-FLT_MAX, "00:00"}};
     for (auto [t, text] : cases) EXPECT_EQ(ClockText(t), text) << t;
+}
+
+// Damaged places: a time no game reaches is no record, and a date longer
+// than any date is shown as none, told once however often the panel turns.
+TEST_F(RankRecordTest, DamagedTimesAreSkippedAndHugeDatesShownAsNone) {
+    Put(2, 0, FLT_MAX, "2024-01-01");
+    Put(2, 1, INFINITY, "2024-01-02");
+    Put(2, 2, 75.0f, std::string(5 * 1024 * 1024, '9'));
+    Put(2, 3, 90.0f, "2024-01-04");
+    OpenPanel(2);
+    EXPECT_EQ(Row(0, "Value"), "01:15");
+    EXPECT_EQ(Row(0, "Date"), "");
+    EXPECT_EQ(Row(1, "Value"), "01:30");
+    EXPECT_EQ(Row(1, "Date"), "2024-01-04");
+    EXPECT_EQ(Row(2, "Value"), "");
+    Run(4 * 2.55f);  // once round all four difficulties, back to Hard
+    EXPECT_EQ(Caption(), "Hard");
+    EXPECT_EQ(Row(0, "Date"), "");
+    int told = 0;
+    for (const auto& line : log.Lines()) told += line.find("RecordDate2_2") != std::string::npos;
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(RankRecordTest, CyclesThroughTheDifficultiesEveryTwoAndAHalfSeconds) {

@@ -2,6 +2,9 @@
 // records and unlocks, sounds, the panel buttons, and the faults that lost
 // or corrupted results.
 
+#include <cfloat>
+#include <cmath>
+
 #include "tests/play/PlayFixture.h"
 #include "state/StoreKeys.h"
 
@@ -148,6 +151,22 @@ TEST_F(PlayControllerTest, RecordRules) {
     store.writes.clear();
     play->WriteRecord(play->SelLevel, 4.99f);
     EXPECT_TRUE(store.writes.empty());
+}
+
+// A damaged best time shows as no record, and the next win replaces it.
+TEST_F(PlayControllerTest, DamagedBestTimeShowsAsNoRecordUntilAWinReplacesIt) {
+    for (float damaged : {FLT_MAX, INFINITY, 1e20f}) {
+        SCOPED_TRACE(damaged);
+        store = RecordingStore();
+        store.SetFloat("RecordTime_2", damaged);
+        LoadGame(0, 2);
+        Frame();
+        EXPECT_EQ(play->BestFormatted, "");
+        EXPECT_EQ(TextAt(HudPath::BestText), "");
+        play->WriteRecord(play->SelLevel, 61.0f);
+        EXPECT_FLOAT_EQ(store.GetFloat("RecordTime_2"), 61.0f);
+        EXPECT_EQ(play->BestFormatted, "01:01");
+    }
 }
 
 TEST_F(PlayControllerTest, QuickWinShowsThePanelAndStoresNothing) {
@@ -391,6 +410,12 @@ TEST(PlayTexts, CaptionsClockAndAllowances) {
     EXPECT_EQ(PlayScript::FormatClock(59.9996), "01:00");  // to the millisecond first
     EXPECT_EQ(PlayScript::FormatClock(0), "00:00");
     EXPECT_EQ(PlayScript::FormatClock(86400 + 65), "01:05");  // whole days are not shown
+    // A stored time no game reaches is a damaged record: no time, not a
+    // clock made up by an overflowing conversion.
+    for (double damaged : {double(FLT_MAX), 1e30, double(INFINITY), 365.0 * 86400 + 1})
+        EXPECT_EQ(PlayScript::FormatClock(damaged), "") << damaged;
+    for (double below : {-1.0, double(-FLT_MAX), double(NAN)})
+        EXPECT_EQ(PlayScript::FormatClock(below), "00:00") << below;
 
     struct Case {
         int mode, level, hints, reshuffles;

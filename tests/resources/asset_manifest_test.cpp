@@ -5,6 +5,7 @@
 #include "resources/AssetManifest.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,8 +13,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/Engine.h"
+#include "tests/support/Files.h"
+#include "tests/support/Pipes.h"
 
 namespace twinpath {
 namespace {
@@ -107,6 +111,44 @@ TEST(AssetManifestTest, TheGeneratedManifestMatchesEveryPicture) {
         ++pictures;
     }
     EXPECT_GT(pictures, 200);
+}
+
+// A folder named by TWINPATH_ASSETS may hold anything: a damaged manifest
+// names its first few bad lines and counts the rest, and one that is no
+// regular file is refused with a line (and without waiting on a pipe).
+TEST(AssetManifestTest, AManifestFromOutsideIsBoundedAndItsWarningsCapped) {
+    ScratchDir dir("manifest_outside");
+    {
+        std::ofstream manifest(dir.path / "manifest.txt");
+        manifest << "Sounds/ok wav\n";
+        for (int i = 0; i < 40; ++i) manifest << "junk" << i << "\n";
+        manifest << "Genal/odd gif\n";
+    }
+    Log log;
+    log.SetQuiet(true);
+    MemoryStore store;
+    Engine engine(log, store, 1);
+    EXPECT_EQ(RegisterAssetManifest(engine.resources, dir.path.string(), log), 1);
+    std::vector<std::string> warnings;
+    for (const auto& line : log.Lines())
+        if (line.find("Asset manifest") != std::string::npos) warnings.push_back(line);
+    ASSERT_EQ(warnings.size(), 6u);
+    EXPECT_NE(warnings[0].find("line 2 is not understood"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[5].find("36 more bad lines ignored"), std::string::npos) << warnings[5];
+
+    for (const char* name : {"pipe", "folder"}) {
+        ScratchDir other(std::string("manifest_") + name);
+        if (std::string(name) == "pipe")
+            ASSERT_EQ(::mkfifo((other.path / "manifest.txt").c_str(), 0600), 0);
+        else
+            fs::create_directory(other.path / "manifest.txt");
+        log.Clear();
+        const int added = WithoutWaitingOnPipe(other.path / "manifest.txt", [&] {
+            return RegisterAssetManifest(engine.resources, other.path.string(), log);
+        });
+        EXPECT_EQ(added, 0) << name;
+        EXPECT_TRUE(log.Contains("pictures and sounds are missing")) << name;
+    }
 }
 
 }  // namespace
