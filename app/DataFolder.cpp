@@ -1,6 +1,7 @@
 #include "app/DataFolder.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -25,7 +26,17 @@ std::string WhyNoDataFolder(const std::string& dir) {
     // removed again does.
     const std::string probe = (fs::path(dir) / (".twinpath-write-check-" + std::to_string(::getpid()))).string();
     const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return std::string("cannot write in it: ") + std::strerror(errno);
+    if (fd < 0) {
+        const std::string why = std::string("cannot write in it: ") + std::strerror(errno);
+        // A store that is there can still be read: its progress shows, and
+        // what the run changes waits, with a line saying so.
+        const int store = ::open((fs::path(dir) / StoreFileName).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (store < 0) return why;
+        struct stat st;
+        const bool regular = ::fstat(store, &st) == 0 && S_ISREG(st.st_mode);
+        ::close(store);
+        return regular ? std::string() : why;
+    }
     ::close(fd);
     ::unlink(probe.c_str());
     return {};

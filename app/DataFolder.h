@@ -13,8 +13,10 @@ inline constexpr const char* StoreFileName = "settings.db";
 inline constexpr const char* LogFileName = "twinpath.log";
 
 // Makes `dir` (with its parents) where it is missing and tries a file in it;
-// empty when the store and the log can live there, else why not ("it is a
-// file, not a folder", "cannot create it: ...", "cannot write in it: ...").
+// empty when the store and the log can live there, or when it cannot be
+// written but holds a store that can be read (the store opens read-only);
+// else why not ("it is a file, not a folder", "cannot create it: ...",
+// "cannot write in it: ...").
 std::string WhyNoDataFolder(const std::string& dir);
 
 // Moves the settings store (with its -wal and -shm files) and the ad

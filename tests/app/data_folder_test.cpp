@@ -13,6 +13,7 @@
 
 #include "engine/Log.h"
 #include "engine/SqliteStore.h"
+#include "tests/support/Unprivileged.h"
 
 namespace twinpath {
 namespace {
@@ -88,6 +89,31 @@ TEST_F(DataFolderTest, NoOldStoreMovesNothing) {
     MoveOldStore(oldDir.string(), newDir.string(), log);
     EXPECT_TRUE(fs::exists(oldDir / "notes.txt"));
     EXPECT_FALSE(fs::exists(newDir / "settings.db"));
+}
+
+// A folder the game may not write is refused, unless a store lies there to
+// be read: then the run shows that progress, read-only.
+TEST_F(DataFolderTest, AFolderThatCannotBeWrittenIsUsedOnlyToReadItsStore) {
+    const fs::path empty = newDir / "empty", kept = newDir / "kept";
+    fs::create_directories(empty);
+    fs::create_directories(kept);
+    {
+        auto store = SqliteStore::Open((kept / StoreFileName).string(), log);
+        store->SetInt("RunMaxLevelL0", 7);
+    }
+    for (const fs::path& dir : {newDir, empty, kept})
+        fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(kept / StoreFileName, fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    EXPECT_TRUE(AsUnprivileged([&] { return WhyNoDataFolder(empty.string()).find("cannot write in it") == 0; }));
+    EXPECT_TRUE(AsUnprivileged([&] {
+        if (!WhyNoDataFolder(kept.string()).empty()) return false;
+        Log quiet;
+        quiet.SetQuiet(true);
+        auto store = SqliteStore::Open((kept / StoreFileName).string(), quiet);
+        auto* file = dynamic_cast<SqliteStore*>(store.get());
+        return file && file->readOnly() && store->GetInt("RunMaxLevelL0") == 7;
+    }));
 }
 
 }  // namespace
