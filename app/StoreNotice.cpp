@@ -23,7 +23,7 @@ StoreNotice* StoreNotice::Create(Engine& engine) {
     auto* lrt = label->AddComponent<RectTransform>();
     lrt->size = {1000, 150};
     notice->text_ = label->AddComponent<Text>();
-    notice->text_->fontSize = 38;
+    notice->text_->fontSize = 34;
     notice->text_->color = Color(1, 1, 1, 1);
     bar->SetActive(false);
     notice->bar_ = bar;

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <bit>
@@ -257,6 +258,16 @@ StoreTrouble TroubleFor(int rc) {
     }
 }
 
+// SQLite reports a disk that filled up while it made its side files as an
+// I/O error or a file it cannot open; the folder's free space tells which.
+bool NoSpaceBeside(const std::string& path) {
+    struct statvfs fs {};
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    if (::statvfs(folder.empty() ? "." : folder.c_str(), &fs) != 0) return false;
+    constexpr unsigned long long kRoomForAChange = 64 * 1024;
+    return static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize < kRoomForAChange;
+}
+
 // Errors that come from the change itself, not from the machine: trying it
 // again gives the same answer, so it is given up (with a line) rather than
 // holding up every change behind it.
@@ -447,25 +458,27 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Lo
     if (outcome == Outcome::Ready) return store;
 
     // It cannot be written now: show what it holds, and let changes wait.
+    const StoreTrouble trouble = store->Classify(code);
+    if (trouble == StoreTrouble::Full && TroubleFor(code) != StoreTrouble::Full) reason += ", no space left";
+    auto waitFor = [&](const std::string& line) {
+        log.Warn(line);
+        store->trouble_ = trouble;
+        store->troubleSince_ = store->Now();
+        store->troubleLogged_ = true;
+    };
     if (outcome == Outcome::Unavailable && PathTaken(filePath)) {
         std::string readReason;
         int readCode = SQLITE_OK;
         // Not checked: read as it lies, under another program's lock, it may
         // look damaged while it is not, and nothing is moved aside from here.
         if (store->Connect(/*readWrite=*/false, /*verify=*/false, readReason, readCode) == Outcome::Ready) {
-            log.Warn("Store: cannot write " + Quote(filePath) + " (" + reason +
-                     "); its progress is shown, and changes wait until it can be written");
-            store->trouble_ = TroubleFor(code);
-            store->troubleSince_ = store->Now();
-            store->troubleLogged_ = true;
+            waitFor("Store: cannot write " + Quote(filePath) + " (" + reason +
+                    "); its progress is shown, and changes wait until it can be written");
             return store;
         }
     }
-    if (outcome == Outcome::Unavailable && MayPass(code)) {
-        log.Warn("Store: cannot open " + Quote(filePath) + " now (" + reason + "); changes wait and are tried again");
-        store->trouble_ = TroubleFor(code);
-        store->troubleSince_ = store->Now();
-        store->troubleLogged_ = true;
+    if (outcome == Outcome::Unavailable && (MayPass(code) || trouble == StoreTrouble::Full)) {
+        waitFor("Store: cannot open " + Quote(filePath) + " now (" + reason + "); changes wait and are tried again");
         return store;
     }
     if (dirError) reason = "cannot create its folder: " + dirError.message();
@@ -615,6 +628,13 @@ SqliteStore::Outcome SqliteStore::Connect(bool readWrite, bool verify, std::stri
     return Outcome::Ready;
 }
 
+StoreTrouble SqliteStore::Classify(int rc) const {
+    const StoreTrouble trouble = TroubleFor(rc);
+    if ((trouble == StoreTrouble::Failing || (rc & 0xff) == SQLITE_CANTOPEN) && NoSpaceBeside(path_))
+        return StoreTrouble::Full;
+    return trouble;
+}
+
 bool SqliteStore::readOnly() const { return conn_ && !conn_->writable; }
 
 void SqliteStore::Fail(const std::string& what, int rc) {
@@ -720,7 +740,7 @@ bool SqliteStore::TryWaiting() {
         int code = SQLITE_OK;
         // Checked when it was opened; this is only a try at writing it.
         if (Connect(/*readWrite=*/true, /*verify=*/false, reason, code) != Outcome::Ready) {
-            Troubled(TroubleFor(code), reason);
+            Troubled(Classify(code), reason);
             schedule();
             return false;
         }
@@ -757,7 +777,7 @@ bool SqliteStore::TryWaiting() {
         nextTry_ = 0;
         return true;
     }
-    Troubled(TroubleFor(rc), sqlite3_errmsg(conn_->db));
+    Troubled(Classify(rc), sqlite3_errmsg(conn_->db));
     // A file that turned read-only is opened anew on the next try.
     if (TroubleFor(rc) == StoreTrouble::ReadOnly) conn_->writable = false;
     schedule();

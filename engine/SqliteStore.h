@@ -70,6 +70,7 @@ private:
     // Tries every waiting change, oldest first; true when none waits.
     bool TryWaiting();
     int ApplyInOneTransaction(std::deque<StoreChange>::iterator first, std::deque<StoreChange>::iterator last);
+    StoreTrouble Classify(int rc) const;
     void Troubled(StoreTrouble trouble, const std::string& detail);
     void Untroubled();
     void Fail(const std::string& what, int rc);
