@@ -111,11 +111,13 @@ int RunApp(const Options& o) {
     InstallQuitSignalHandlers();
     IgnoreBrokenPipes();
     LeaveSignalsToTheGame();
+    const bool noSessionBus = KeepSessionBusFromStarting();
 
     Log log;
     // The first line: which game wrote the log. Opening a log file writes
     // it there at once, so a file that takes no lines is found now.
     log.Write(VersionText());
+    if (noSessionBus) log.Write("No session bus in the environment: none is started for the game");
     if (o.logFile == "-") {
         log.SetTerminalShowsAll(true);
     } else if (!o.logFile.empty()) {
