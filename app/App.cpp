@@ -54,6 +54,15 @@ void ApplySelectionOptions(const Options& o, KeyValueStore& store) {
     }
 }
 
+void KeepStyleChoice(int style, KeyValueStore& store) {
+    if (store.GetInt(StoreKeys::SelStyle, -1) == style) return;
+    // As the menu stores a choice: sound and style in one change, the
+    // sound as it was.
+    store.Commit(StoreChange("the tile style of --style")
+                     .Set(StoreKeys::SelSound, StoreKeys::SelSoundValue(StoreKeys::ReadSelSound(store)))
+                     .Set(StoreKeys::SelStyle, style));
+}
+
 namespace {
 
 // The folder of the store and the log: --data-dir, else the platform's.
@@ -200,6 +209,7 @@ int RunApp(const Options& o) {
                      Printable(first).c_str());
         return 2;
     }
+    if (o.style) KeepStyleChoice(*o.style, *store);
     if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
 
     // The ad service, configured from the data directory; declared after the
