@@ -65,11 +65,10 @@ void HoldAlsaMessages() {
         auto set = reinterpret_cast<SetErrorHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler"));
         // Older ALSA has no handlers per thread: all of its messages are held.
         setLocal = reinterpret_cast<SetLocalHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_local"));
-        if (!set || set(&Hold) != 0) {
-            SDL_UnloadObject(alsa);
-            return false;
-        }
-        return true;
+        if (set && set(&Hold) == 0) return true;
+        setLocal = nullptr;
+        SDL_UnloadObject(alsa);
+        return false;
     }();
     (void)installed;
 #endif
