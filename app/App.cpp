@@ -54,6 +54,15 @@ void ApplySelectionOptions(const Options& o, KeyValueStore& store) {
     }
 }
 
+void KeepStyleChoice(int style, KeyValueStore& store) {
+    if (store.GetInt(StoreKeys::SelStyle, -1) == style) return;
+    // As the menu stores a choice: sound and style in one change, the
+    // sound as it was.
+    store.Commit(StoreChange("the tile style of --style")
+                     .Set(StoreKeys::SelSound, StoreKeys::SelSoundValue(StoreKeys::ReadSelSound(store)))
+                     .Set(StoreKeys::SelStyle, style));
+}
+
 namespace {
 
 // The folder of the store and the log: --data-dir, else the platform's.
@@ -111,11 +120,13 @@ int RunApp(const Options& o) {
     InstallQuitSignalHandlers();
     IgnoreBrokenPipes();
     LeaveSignalsToTheGame();
+    const bool noSessionBus = KeepSessionBusFromStarting();
 
     Log log;
     // The first line: which game wrote the log. Opening a log file writes
     // it there at once, so a file that takes no lines is found now.
     log.Write(VersionText());
+    if (noSessionBus) log.Write("No session bus in the environment: none is started for the game");
     if (o.logFile == "-") {
         log.SetTerminalShowsAll(true);
     } else if (!o.logFile.empty()) {
@@ -198,6 +209,7 @@ int RunApp(const Options& o) {
                      Printable(first).c_str());
         return 2;
     }
+    if (o.style) KeepStyleChoice(*o.style, *store);
     if (!o.startScene.empty()) ApplySelectionOptions(o, *store);
 
     // The ad service, configured from the data directory; declared after the

@@ -52,18 +52,8 @@ bool StartScript::IsChineseLanguage(std::string_view name) {
         s += c == '_' ? '-' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     if (s == "chinesesimplified" || s == "chinesetraditional") return true;
-    std::vector<std::string> parts;
-    for (std::size_t at = 0; at <= s.size();) {
-        const std::size_t dash = std::min(s.find('-', at), s.size());
-        parts.push_back(s.substr(at, dash - at));
-        at = dash + 1;
-    }
-    if (parts.size() < 2 || parts[0] != "zh") return false;
-    static const char* const marks[] = {"hans", "hant", "cn", "sg", "my", "tw", "hk", "mo"};
-    for (std::size_t i = 1; i < parts.size(); ++i)
-        for (const char* m : marks)
-            if (parts[i] == m) return true;
-    return false;
+    // The language subtag decides; a script or region after it only says which Chinese.
+    return s.substr(0, s.find('-')) == "zh";
 }
 
 StartScript::StartScript(bool loadsMenu) : loadsMenu_(loadsMenu) {

@@ -38,9 +38,10 @@ public:
     // `loadsMenu` false for runs that start in another scene than "Start".
     static StartScript* EnsureController(Engine& engine, bool loadsMenu);
     static StartScript* Find(Engine& engine);
-    // "ChineseSimplified", "ChineseTraditional", or an ISO code of Chinese
-    // with a script or region ("zh-CN", "zh_TW", "zh-Hans", "zh-Hant-HK").
-    // "Chinese" and a bare "zh" say neither and give false.
+    // "ChineseSimplified", "ChineseTraditional", or an ISO code of Chinese,
+    // bare or with a script or region ("zh", "zh-CN", "zh_TW", "zh-Hans",
+    // "zh-Hant-HK"): the help picture is the same for both scripts. The
+    // platform's old name "Chinese" gives false, as it does on phones.
     static bool IsChineseLanguage(std::string_view name);
 
     explicit StartScript(bool loadsMenu = true);

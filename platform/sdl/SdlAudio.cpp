@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/AlsaMessages.h"
 #include "platform/sdl/MixerLibrary.h"
 
 #include <algorithm>
@@ -27,7 +28,12 @@ void SdlAudio::Open() {
         log_.Warn("No sound mixer; the game runs silently (" + error + ")");
         return;
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    // ALSA's complaints while SDL looks for a device go to the log file; the
+    // terminal gets the game's one line.
+    HoldAlsaMessages();
+    const bool opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && mix_->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0;
+    LogAlsaMessages();
+    if (!opened) {
         log_.Warn(std::string("No audio device; the game runs silently (") + SDL_GetError() + ")");
         return;
     }
@@ -44,6 +50,11 @@ SdlAudio::~SdlAudio() {
         mix_->CloseAudio();
     }
     if (tried_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    LogAlsaMessages();  // what the device said while it played
+}
+
+void SdlAudio::LogAlsaMessages() {
+    for (const std::string& line : TakeAlsaMessages()) log_.Write(line);
 }
 
 Mix_Chunk* SdlAudio::Chunk(const std::string& file) {

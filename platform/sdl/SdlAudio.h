@@ -43,6 +43,8 @@ public:
 private:
     Mix_Chunk* Chunk(const std::string& file);
     int ChannelFor(AudioSource& source);
+    // ALSA's messages held since the last call, into the log as plain lines.
+    void LogAlsaMessages();
 
     Log& log_;
     std::string assetDir_;

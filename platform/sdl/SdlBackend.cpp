@@ -227,10 +227,13 @@ void SdlBackend::HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Even
             if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)
                 exposed_ = true;
-            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
-                engine.NotifyBackground(true);
-            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
-                engine.NotifyBackground(false);
+            // A minimised or hidden window is the desktop's background. Focus
+            // is not: a window behind another still shows the game, whose
+            // clock runs on as it would for a player who looks away.
+            if (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN)
+                EnterBackground(engine);
+            else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
+                EnterForeground(engine);
             break;
         case SDL_APP_WILLENTERBACKGROUND: EnterBackground(engine); break;
         case SDL_APP_DIDENTERFOREGROUND: EnterForeground(engine); break;
@@ -247,7 +250,11 @@ int SdlBackend::WatchAppEvents(void* backend, SDL_Event* e) {
 }
 
 void SdlBackend::EnterBackground(Engine& engine) {
+    // Phones and desktops report a change more than once (minimised, then
+    // the app's background); the game hears of it once.
     offScreen_ = true;
+    if (background_) return;
+    background_ = true;
     engine.audio().SetPaused(true);
     engine.NotifyBackground(true);
     // After the listeners, which may have saved something of their own.
@@ -255,6 +262,10 @@ void SdlBackend::EnterBackground(Engine& engine) {
 }
 
 void SdlBackend::EnterForeground(Engine& engine) {
+    // A window shown or restored at launch, or from a maximised size, is
+    // no return from the background.
+    if (!background_) return;
+    background_ = false;
     offScreen_ = false;
     exposed_ = true;  // the system may have drawn over the surface meanwhile
     if (renderer_) renderer_->ForgetWindowPixels();  // or given it a new one

@@ -91,7 +91,8 @@ private:
     void DrawableSize(int& width, int& height) const;
     void SwapWindow();
 
-    // The phone's app states. In the background nothing touches GL (the
+    // The app's states: on a phone its lifecycle, on a desktop a window
+    // minimised or hidden. In the background nothing touches GL (the
     // system may take the surface away), sounds hold and the store is
     // folded into its file, since the app may be stopped without notice.
     void EnterBackground(Engine& engine);
@@ -118,6 +119,7 @@ private:
     bool launchShown_ = false;
     long framesGathered_ = 0;
     std::atomic<bool> offScreen_{false};
+    bool background_ = false;  // the game was told of the background and not yet of the return
     bool releasePending_ = false;  // pictures to free after the next gathered frame
     Log& log_;
     std::unique_ptr<Renderer> renderer_;

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlSystem.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -133,6 +134,23 @@ std::string FirstFrameLine(const std::string& what) {
 }
 
 void LeaveSignalsToTheGame() { SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1"); }
+
+bool KeepSessionBusFromStarting() {
+#if !defined(_WIN32) && !defined(__APPLE__) && !defined(__ANDROID__)
+    const char* address = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (address && *address) return false;
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
+        struct stat bus{};
+        const std::string socket = std::string(runtime) + "/bus";
+        if (::stat(socket.c_str(), &bus) == 0 && S_ISSOCK(bus.st_mode) && bus.st_uid == ::getuid()) return false;
+    }
+    // An address of no known kind: every connection fails at once, and the
+    // autolaunch that an unset address means never runs.
+    return ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1) == 0;
+#else
+    return false;
+#endif
+}
 
 std::string SystemLanguage() {
     // With the region when there is one ("zh-TW"): Chinese needs it to say

@@ -31,4 +31,13 @@ std::string FirstFrameLine(const std::string& what = "First frame presented");
 // stop it, windowed or not.
 void LeaveSignalsToTheGame();
 
+// Nothing the game starts may outlive it. Without a session bus in the
+// environment, D-Bus starts one for the first library that asks (SDL does,
+// for the screen saver and input methods): a dbus-launch and a dbus-daemon
+// left running after the game. A desktop's bus, named in the environment or
+// the user's own at $XDG_RUNTIME_DIR/bus, is used as before; where there is
+// none the game asks for none (true then). Call before SDL starts, with no
+// other thread.
+bool KeepSessionBusFromStarting();
+
 }  // namespace twinpath

@@ -278,6 +278,77 @@ TEST_F(GameRunTest, LanguageNamesRunAndAMissingValueExitsWithTwo) {
     EXPECT_EQ(RunGame("--frames 1 --lang --headless" + data), 2);
 }
 
+// Every name and code of Chinese that --help promises gives the Chinese help
+// picture: the menu copies the flag the start-up controller sets from it.
+TEST_F(GameRunTest, ChineseLanguageCodesAndNamesGiveTheChineseHelp) {
+    const fs::path dump = dir / "out.json";
+    struct Case {
+        const char* lang;
+        bool chinese;
+    };
+    const Case cases[] = {{"zh", true},      {"zh-CN", true},   {"zh_TW", true},  {"zh-Hant-HK", true},
+                          {"ChineseSimplified", true},          {"ChineseTraditional", true},
+                          {"en", false},     {"English", false}, {"ja-JP", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lang);
+        ASSERT_EQ(RunGame(std::string("--headless --frames 2 --lang ") + c.lang + " --data-dir " +
+                          (dir / "data").string() + " --dump " + dump.string()),
+                  0);
+        std::ifstream in(dump);
+        EXPECT_EQ(nlohmann::json::parse(in)["ads"]["LangZhFlag"], c.chinese);
+    }
+}
+
+// --style is a choice as the menu's: the menu shows it, the games of the run
+// deal it, and it is kept for later runs, with the sound as it was.
+TEST_F(GameRunTest, AStyleGivenShowsOnTheMenuAndInTheGamesAndIsKept) {
+    const std::string data = " --data-dir " + (dir / "data").string();
+    const fs::path dump = dir / "out.json";
+    auto state = [&] {
+        std::ifstream in(dump);
+        return nlohmann::json::parse(in);
+    };
+    auto styleShown = [](const nlohmann::json& j) {
+        int shown = -1;
+        for (const auto& o : j["objects"])
+            for (int s = 0; s < 5; ++s)
+                if (o["path"] == "MenuPanel/Canvas/MainMenu/PbStyle" + std::to_string(s) && o["active"] == true)
+                    shown = shown == -1 ? s : -2;  // -2: more than one
+        return shown;
+    };
+
+    // From the title to the menu.
+    ASSERT_EQ(RunGame("--headless --frames 120 --style 3" + data + " --dump " + dump.string()), 0);
+    nlohmann::json j = state();
+    ASSERT_EQ(j["scene"], "Menu");
+    EXPECT_EQ(styleShown(j), 3);
+    EXPECT_EQ(j["selection"]["SelStyle"], 3);
+    EXPECT_EQ(j["store"]["SelStyle"], 3);
+    EXPECT_EQ(j["store"]["SelSound"], 2) << "the sound as it was: on";
+
+    // Muted on the menu, then a game from a menu that starts the run.
+    const fs::path script = dir / "play.txt";
+    std::ofstream(script) << "0.3 press MenuPanel/Canvas/MainMenu/PbSoundOn\n"
+                             "0.9 press MenuPanel/Canvas/MainMenu/PbClassic\n"
+                             "1.5 press MenuPanel/Canvas/SubMenu4/PbEasy\n";
+    ASSERT_EQ(RunGame("--headless --frames 150 --start-scene Menu --style 2 --script " + script.string() + data +
+                      " --dump " + dump.string()),
+              0);
+    j = state();
+    ASSERT_EQ(j["scene"], "MainGame");
+    EXPECT_EQ(j["selection"]["SelStyle"], 2);
+    EXPECT_EQ(j["store"]["SelStyle"], 2);
+    EXPECT_EQ(j["store"]["SelSound"], 1);
+
+    // A later run without it keeps the style chosen last, and the sound.
+    ASSERT_EQ(RunGame("--headless --frames 120" + data + " --dump " + dump.string()), 0);
+    j = state();
+    EXPECT_EQ(styleShown(j), 2);
+    EXPECT_EQ(j["selection"]["SelStyle"], 2);
+    EXPECT_EQ(j["store"]["SelSound"], 1);
+    EXPECT_EQ(j["selection"]["SelSound"], false);
+}
+
 TEST_F(GameRunTest, RefusalsNameTheReasonAndRunNothing) {
     const std::string data = " --data-dir " + (dir / "data").string();
     const fs::path err = dir / "err.txt";

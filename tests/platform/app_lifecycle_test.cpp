@@ -1,7 +1,8 @@
-// The phone's app states as SDL reports them, pushed through SDL's queue on
-// the offscreen window and the dummy audio device: the background draws
-// nothing and holds the sounds, low memory frees what nothing uses, the end
-// of the app closes the store.
+// The app's states as SDL reports them, pushed through SDL's queue on the
+// offscreen window and the dummy audio device: the background (a phone's, or
+// a minimised window) draws nothing and holds the sounds, focus is no app
+// state, low memory frees what nothing uses, the end of the app closes the
+// store.
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/AdService.h"
 #include "engine/Engine.h"
 #include "engine/SqliteStore.h"
 #include "platform/sdl/SdlAudio.h"
@@ -21,6 +23,7 @@
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "scenes/UiNodes.h"
+#include "startup/StartScript.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 #include "tests/support/OffscreenWindow.h"
@@ -42,6 +45,13 @@ fs::path FreshFolder() {
 void Push(Uint32 type) {
     SDL_Event e{};
     e.type = type;
+    ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+}
+
+void PushWindowEvent(Uint8 event) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = event;
     ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
 }
 
@@ -73,6 +83,9 @@ protected:
             GameObject* cam = engine.mainCamera()->gameObject();
             cam->SetPosition(cam->position() + Vec3(++n % 2 ? 0.001f : -0.001f, 0, 0));
         });
+    }
+    long LinesSaying(const std::string& line) const {
+        return std::count(log.Lines().begin(), log.Lines().end(), line);
     }
     bool PictureLoaded(const std::string& name) const {
         const auto names = backend->loadedPictures();
@@ -134,6 +147,83 @@ TEST_F(AppLifecycleTest, TheBackgroundDrawsNothingAndHoldsTheSoundsUntilTheAppRe
         EXPECT_EQ(Mix_Paused(-1), 0);
         EXPECT_EQ(Mix_Playing(-1), 1);
     }
+}
+
+// A window behind another still shows the game: losing the focus pauses
+// nothing and brings no app-open ad. Minimised (or hidden) is the desktop's
+// background, heard once however many events say so, and only the return
+// from it is a return to the foreground, not the window shown at launch.
+TEST_F(AppLifecycleTest, FocusIsNoAppStateAndAMinimisedWindowIsTheBackground) {
+    ads::AdServiceSettings instant;
+    instant.loadDelay = 0.0;
+    ads::AdService service(engine, ads::AdConfig{}, instant);
+    StartScript* script = StartScript::EnsureController(engine, /*loadsMenu=*/false);
+    auto run = [&](double seconds) {
+        backend->Run(engine, feeder, static_cast<int>(seconds * 60 + 0.5), [&](double) { service.WaitIdle(); });
+    };
+    const std::string background = "App State is Background", foreground = "App State is Foreground";
+
+    // What a desktop sends once its window manager has the new window: a
+    // few frames in, when the controller listens already.
+    run(0.1);
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    run(1.4);
+    EXPECT_FALSE(log.Contains("App State is"));
+    EXPECT_FALSE(log.Contains("Requesting App Open ad.")) << "the first app-open request comes 2.1 s after the start";
+    run(1.0);
+    ASSERT_NE(script->appOpenAd, nullptr) << "no app-open ad loaded";
+
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    RunMoving(30);
+    EXPECT_FALSE(engine.paused());
+    EXPECT_FALSE(backend->inBackground());
+    EXPECT_FALSE(audio->paused());
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    run(0.5);
+    EXPECT_EQ(service.Showing(), nullptr) << "an app-open ad over a game that stayed on screen";
+    EXPECT_FALSE(log.Contains("App State is"));
+
+    // X11 reports a minimised window as hidden too.
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+    const long presented = backend->framesPresented();
+    RunMoving(30);
+    EXPECT_TRUE(backend->inBackground());
+    EXPECT_TRUE(engine.pausedFor("background"));
+    EXPECT_TRUE(audio->paused());
+    EXPECT_EQ(backend->framesPresented(), presented);
+    EXPECT_EQ(LinesSaying(background), 1);
+
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    run(0.2);
+    EXPECT_FALSE(backend->inBackground());
+    EXPECT_FALSE(engine.pausedFor("background"));
+    EXPECT_FALSE(audio->paused());
+    EXPECT_GT(backend->framesPresented(), presented);
+    EXPECT_EQ(LinesSaying(foreground), 1);
+    ASSERT_NE(service.Showing(), nullptr) << "the return from the background shows the app-open ad";
+    EXPECT_EQ(service.Showing(), script->appOpenAd);
+
+    // A window restored from a maximised size was never away.
+    service.CloseFullScreenAd();
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    run(0.2);
+    EXPECT_EQ(LinesSaying(foreground), 1);
+
+    // A phone says it both ways: the window minimised and the app in the
+    // background, then back in the foreground and restored.
+    PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+    Push(SDL_APP_WILLENTERBACKGROUND);
+    run(0.2);
+    EXPECT_TRUE(backend->inBackground());
+    EXPECT_EQ(LinesSaying(background), 2);
+    Push(SDL_APP_DIDENTERFOREGROUND);
+    PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+    run(0.2);
+    EXPECT_FALSE(backend->inBackground());
+    EXPECT_EQ(LinesSaying(foreground), 2);
 }
 
 TEST_F(AppLifecycleTest, TheStoreIsFoldedIntoItsFileInTheBackgroundAndClosedWhenTheAppEnds) {

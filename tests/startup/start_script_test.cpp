@@ -109,8 +109,9 @@ TEST_F(StartScriptTest, ChineseFlagFollowsLanguageNamesAndCodes) {
     const Case cases[] = {{"ChineseSimplified", true}, {"ChineseTraditional", true}, {"Chinese", false},
                           {"zh-CN", true},             {"zh-TW", true},              {"zh_HK", true},
                           {"zh-Hans", true},           {"zh-Hant-MO", true},         {"zh_CN.UTF-8", true},
-                          {"zh", false},               {"en", false},                {"English", false},
-                          {"ja-JP", false},            {"", false},                  {"zhx-CN", false}};
+                          {"zh", true},                {"ZH", true},                 {"en", false},
+                          {"English", false},          {"ja-JP", false},             {"", false},
+                          {"zhx-CN", false},           {"z", false},                 {"-zh", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         EXPECT_EQ(StartScript::IsChineseLanguage(c.language), c.chinese);

@@ -34,11 +34,16 @@ inline bool OnPath(const std::string& program) {
     return false;
 }
 
+struct SpawnOptions {
+    std::string errFile;      // where stderr goes (made afresh); empty: /dev/null
+    bool ownSession = false;  // the child leads a session of its own
+};
+
 // Starts `argv` with the signals the game handles at their defaults (a test
 // runner may have them ignored), output to /dev/null, and `env` on top of
 // this process's environment minus the names in `unset`.
 inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-                   const std::vector<std::string>& unset) {
+                   const std::vector<std::string>& unset, const SpawnOptions& options = {}) {
     std::vector<std::string> environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -62,11 +67,16 @@ inline pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(&attr, &defaults);
     posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    short flags = POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK;
+    if (options.ownSession) flags |= POSIX_SPAWN_SETSID;
+    posix_spawnattr_setflags(&attr, flags);
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
     posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    if (options.errFile.empty())
+        posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    else
+        posix_spawn_file_actions_addopen(&files, 2, options.errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &files, &attr, args.data(), envp.data()) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&files);
