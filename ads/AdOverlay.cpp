@@ -41,6 +41,7 @@ GameObject* CloseButton(Engine& e, GameObject* parent, Vec2 offset, std::functio
 }
 
 const Color Ink(0.15f, 0.15f, 0.18f, 1);
+const Color Badge(0.98f, 0.76f, 0.18f, 1);
 
 // Reference units the full-screen card needs across and up, with a margin,
 // and the inspector panel's height where the window has room for it.
@@ -48,7 +49,6 @@ constexpr float kCardRoomWidth = 940;
 constexpr float kCardRoomHeight = 1300;
 constexpr float kInspectorHeight = 1500;
 constexpr float kInspectorMargin = 60;
-const Color Badge(0.98f, 0.76f, 0.18f, 1);
 
 }  // namespace
 
