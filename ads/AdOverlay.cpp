@@ -1,5 +1,7 @@
 #include "ads/AdOverlay.h"
 
+#include <algorithm>
+
 #include "ads/AdService.h"
 #include "engine/Engine.h"
 
@@ -41,6 +43,13 @@ GameObject* CloseButton(Engine& e, GameObject* parent, Vec2 offset, std::functio
 const Color Ink(0.15f, 0.15f, 0.18f, 1);
 const Color Badge(0.98f, 0.76f, 0.18f, 1);
 
+// Reference units the full-screen card needs across and up, with a margin,
+// and the inspector panel's height where the window has room for it.
+constexpr float kCardRoomWidth = 940;
+constexpr float kCardRoomHeight = 1300;
+constexpr float kInspectorHeight = 1500;
+constexpr float kInspectorMargin = 60;
+
 }  // namespace
 
 AdOverlay* AdOverlay::Create(Engine& engine, AdService& service) {
@@ -80,14 +89,20 @@ void AdOverlay::Build() {
         Sync();
     });
 
-    inspector_ = Panel(e, "Inspector", root, {0.5f, 0.5f}, {0, 0}, {980, 1500}, Color(0.1f, 0.12f, 0.16f, 0.96f));
-    Label(e, "Title", inspector_, {0, 660}, {900, 100}, "Ad inspector", 60, Color(1, 1, 1, 1), true);
-    inspectorText_ = Label(e, "Lines", inspector_, {0, 40}, {900, 1100}, "", 36, Color(0.9f, 0.92f, 0.95f, 1));
+    // The inspector takes the height the window has (up to its own): the
+    // title and the close button keep to its edges, the lines fill between.
+    inspector_ = Panel(e, "Inspector", root, {0.5f, 0.5f}, {0, 0}, {980, kInspectorHeight},
+                       Color(0.1f, 0.12f, 0.16f, 0.96f));
+    Text* title = Label(e, "Title", inspector_, {0, -90}, {900, 100}, "Ad inspector", 60, Color(1, 1, 1, 1), true);
+    title->gameObject()->GetComponent<RectTransform>()->anchor = {0.5f, 1.0f};
+    inspectorText_ = Label(e, "Lines", inspector_, {0, 40}, {900, kInspectorHeight - 400}, "", 36,
+                           Color(0.9f, 0.92f, 0.95f, 1));
     inspectorText_->alignment = TextAnchor::UpperLeft;
-    CloseButton(e, inspector_, {0, -640}, [this] {
+    GameObject* close = CloseButton(e, inspector_, {0, 110}, [this] {
         if (service_) service_->CloseInspector();
         Sync();
     });
+    close->GetComponent<RectTransform>()->anchor = {0.5f, 0.0f};
     Sync();
 }
 
@@ -112,8 +127,25 @@ void AdOverlay::Update() {
 // this frame pauses the game from the next one on.
 void AdOverlay::OnGUI() { Sync(); }
 
+void AdOverlay::Fit() {
+    auto* canvas = gameObject()->GetComponent<Canvas>();
+    const Vec2 screen = engine().screenSize;
+    if (!canvas || screen.x <= 0 || screen.y <= 0) return;
+    // The canvas's own rule for the window, held down where the banner would
+    // be wider than the window or the card taller (landscape, tall phones).
+    const float bannerWidth = static_cast<float>(AdSize::AdaptiveFullWidth(ScreenOrientation::Portrait).width);
+    const float scale = std::min({Canvas{}.ScaleFor(screen), screen.x / std::max(bannerWidth, kCardRoomWidth),
+                                  screen.y / kCardRoomHeight});
+    canvas->referenceResolution = screen / scale;
+    canvas->matchWidthOrHeight = 0.5f;
+    const float height = std::min(kInspectorHeight, screen.y / scale - kInspectorMargin);
+    inspector_->GetComponent<RectTransform>()->size.y = height;
+    inspectorText_->gameObject()->GetComponent<RectTransform>()->size.y = height - 400;
+}
+
 void AdOverlay::Sync() {
     Engine& e = engine();
+    Fit();
     bool bannerShown = false;
     std::shared_ptr<Ad> showing;
     bool inspectorOpen = false;

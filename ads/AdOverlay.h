@@ -41,6 +41,9 @@ public:
     void OnGUI() override;
 
 private:
+    // Scales the overlay to the window: the banner no wider than it, the
+    // full-screen card and the inspector within its height.
+    void Fit();
     void Sync();
     void Build();
 

@@ -1,8 +1,14 @@
 #include "app/StoreNotice.h"
 
+#include <algorithm>
+
 #include "engine/Engine.h"
 
 namespace twinpath {
+
+namespace {
+constexpr float kBarWidth = 1080;  // reference units, the whole width as designed
+}  // namespace
 
 StoreNotice* StoreNotice::Create(Engine& engine) {
     GameObject* root = engine.CreateObject(RootName);
@@ -17,7 +23,7 @@ StoreNotice* StoreNotice::Create(Engine& engine) {
     auto* rt = bar->AddComponent<RectTransform>();
     rt->anchor = {0.5f, 1.0f};
     rt->offset = {0, -80};
-    rt->size = {1080, 160};
+    rt->size = {kBarWidth, 160};
     bar->AddComponent<Image>()->color = Color(0.12f, 0.12f, 0.15f, 0.9f);
     GameObject* label = engine.CreateObject("Text", bar);
     auto* lrt = label->AddComponent<RectTransform>();
@@ -31,6 +37,14 @@ StoreNotice* StoreNotice::Create(Engine& engine) {
 }
 
 void StoreNotice::Update() {
+    // The canvas's own rule for the window, held down where the bar would be
+    // wider than a tall phone.
+    const Vec2 screen = engine().screenSize;
+    if (auto* canvas = gameObject()->GetComponent<Canvas>(); canvas && screen.x > 0 && screen.y > 0) {
+        const float scale = std::min(Canvas{}.ScaleFor(screen), screen.x / kBarWidth);
+        canvas->referenceResolution = screen / scale;
+        canvas->matchWidthOrHeight = 0.5f;
+    }
     const StoreTrouble trouble = engine().store.trouble();
     const double now = engine().time.time;
     if (trouble != shown_) {

@@ -135,6 +135,10 @@ public:
     std::shared_ptr<Sprite> sprite;  // null draws a plain rectangle
     Color color;
     bool enabled = true;
+    // A shown picture takes the presses on it, so nothing under it gets
+    // them; off for decoration drawn over what it decorates (a choice
+    // marker over its button), so that the press goes through to it.
+    bool raycastTarget = true;
 };
 
 struct UIVertex {

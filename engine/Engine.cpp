@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace twinpath {
@@ -193,34 +194,47 @@ RaycastHit Engine::Raycast(const Ray& ray, float maxDistance) const {
     return best;
 }
 
-void Engine::DispatchPointerToButtons() {
-    auto buttonAt = [&](Vec2 p) {
-        Button* hit = nullptr;
-        int bestOrder = std::numeric_limits<int>::min();
-        for (GameObject* root : scene_.roots()) {
-            const Canvas* canvas = root->GetComponent<Canvas>();
-            if (!canvas || !root->activeInHierarchy()) continue;
-            if (paused() && !canvas->activeWhilePaused) continue;
-            if (canvas->sortingOrder < bestOrder) continue;
-            // Later objects draw on top, so the last hit wins.
-            Button* inCanvas = nullptr;
-            std::function<void(GameObject*)> visit = [&](GameObject* o) {
-                if (o->destroyed() || !o->activeSelf()) return;
-                auto* b = o->GetComponent<Button>();
-                auto* rt = o->GetComponent<RectTransform>();
-                if (b && rt && rt->ScreenRect().Contains(p)) inCanvas = b;
-                for (GameObject* c : o->children()) visit(c);
-            };
-            visit(root);
-            if (inCanvas) {
-                hit = inCanvas;
-                bestOrder = canvas->sortingOrder;
+GameObject* Engine::UiObjectAt(Vec2 p) const {
+    // Canvases in the order they are drawn: by sorting order, ties in scene
+    // order; the last one that covers p is on top.
+    std::vector<GameObject*> canvases;
+    for (GameObject* root : scene_.roots()) {
+        const Canvas* canvas = root->GetComponent<Canvas>();
+        if (!canvas || root->destroyed() || !root->activeSelf()) continue;
+        if (paused() && !canvas->activeWhilePaused) continue;
+        canvases.push_back(root);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
+        return a->GetComponent<Canvas>()->sortingOrder < b->GetComponent<Canvas>()->sortingOrder;
+    });
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        // Within a canvas children draw over their parents and later
+        // siblings over earlier ones, so the last hit is the topmost.
+        GameObject* top = nullptr;
+        std::function<void(GameObject*)> visit = [&](GameObject* o) {
+            if (o->destroyed() || !o->activeSelf()) return;
+            if (const auto* rt = o->GetComponent<RectTransform>()) {
+                const auto* image = o->GetComponent<Image>();
+                const bool takes = (image && image->enabled && image->raycastTarget) || o->GetComponent<Button>();
+                if (takes && rt->ScreenRect().Contains(p)) top = o;
             }
-        }
-        return hit;
-    };
+            for (GameObject* c : o->children()) visit(c);
+        };
+        visit(*it);
+        if (top) return top;
+    }
+    return nullptr;
+}
+
+Button* Engine::ButtonAt(Vec2 p) const {
+    for (GameObject* o = UiObjectAt(p); o; o = o->parent())
+        if (auto* b = o->GetComponent<Button>()) return b;
+    return nullptr;
+}
+
+void Engine::DispatchPointerToButtons() {
     if (input.buttonDown) {
-        pressedButton_ = buttonAt(input.mousePosition);
+        pressedButton_ = ButtonAt(input.mousePosition);
         if (pressedButton_ && !pressedButton_->interactable) pressedButton_ = nullptr;
         if (pressedButton_) pressedButton_->pressed = true;
     }
@@ -228,7 +242,7 @@ void Engine::DispatchPointerToButtons() {
         Button* b = pressedButton_;
         pressedButton_ = nullptr;
         b->pressed = false;
-        if (!b->gameObject()->destroyed() && buttonAt(input.mousePosition) == b) b->Click();
+        if (!b->gameObject()->destroyed() && ButtonAt(input.mousePosition) == b) b->Click();
     }
 }
 

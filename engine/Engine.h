@@ -119,6 +119,16 @@ public:
     void Destroy(GameObject* obj, float delay = 0.0f);
     void DontDestroyOnLoad(GameObject* obj);
 
+    // The UI element a press at screen point p lands on: the last drawn
+    // shown picture or button under p on the highest canvas that takes
+    // presses now (while paused, only those active while paused). Null where
+    // no UI covers p, which is where the world behind gets the press.
+    GameObject* UiObjectAt(Vec2 p) const;
+    // The button that takes a press at p: that element's own button or its
+    // nearest parent's; null where the topmost element belongs to no button
+    // (a panel, a bar, a banner) or nothing covers p.
+    Button* ButtonAt(Vec2 p) const;
+
     Camera* mainCamera() const;
     // First box collider hit by the ray within maxDistance.
     RaycastHit Raycast(const Ray& ray, float maxDistance) const;

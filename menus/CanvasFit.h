@@ -1,14 +1,16 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Components.h"
 #include "engine/Math.h"
 
 namespace twinpath {
-
-class RectTransform;
 
 // What a finger and an eye need, whatever the screen's density.
 constexpr float MinButtonMm = 9.0f;
@@ -58,16 +60,43 @@ public:
 private:
     float BottomBandHeight(Vec2 screen) const;  // screen pixels
     // Where the room's height keeps the scale below what the density needs
-    // (a short phone), a button still too narrow grows about its centre to
-    // the width a finger needs; the menus space their small buttons apart
-    // enough for that.
-    void GrowSmallButtons(float scale);
+    // (a short phone), a button still too narrow grows about its centre
+    // towards the width a finger needs. A row of like buttons (one size, one
+    // line) spreads apart as it grows; what stops the growth is the room's
+    // edge or another button's tap area. A marker drawn over a button (a
+    // picture that takes no presses, in the button's place) moves and grows
+    // with it, so it still frames it alone.
+    void GrowSmallButtons(float scale, const RectTransform::Rect& room);
+    void FindButtonsAndMarkers();
+    std::vector<float> GroupGrowth(float scale, const RectTransform::Rect& room, float floorPx) const;
 
     struct DesignedButton {
         RectTransform* rect;
-        Vec2 size;  // as the scene built it
+        Vec2 size, offset;  // as the scene built it
+        Vec2 framed{1, 1};  // a marker's size over the button's; 1 without one
+        std::size_t group = 0;
+        Vec2 applied{0};  // the offset given in the last frame
     };
-    std::vector<DesignedButton> buttons_;  // the menus keep their buttons for the scene's life
+    struct ButtonGroup {
+        float middle = 0;  // of the row's offsets, x; the row spreads about it
+        // How much the row's buttons may grow before they (or the marker of
+        // one) meet the next; a row spreads only past that.
+        float clearance = std::numeric_limits<float>::max();
+        // The factor the offsets from the middle take at a growth.
+        float Spread(float growth) const { return std::max(1.0f, growth / clearance); }
+    };
+    struct DesignedMarker {
+        RectTransform* rect;
+        Vec2 size;
+    };
+    // The menus keep their buttons and markers for the scene's life.
+    bool found_ = false;
+    std::vector<DesignedButton> buttons_;
+    std::vector<ButtonGroup> groups_;
+    std::vector<DesignedMarker> markers_;
+    // The growth last worked out, and what it was worked out for.
+    std::vector<float> growth_;
+    std::array<float, 6> growthKey_{};
 };
 
 }  // namespace twinpath

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <limits>
 
 #include "play/PlayScript.h"
@@ -174,9 +173,10 @@ void PlayScript::CheckTouch() {
     if (n == 2) Touch2Time = Touch2DefTime;
     if (in.GetMouseButtonUp(0)) {
         if (CheckRayTime >= 0 || ScrMoveFlag > 1) return;
-        // A tap on a HUD button is the button's, not the tile's behind it
-        // (with zoom and panning the board can lie under the bars).
-        if (Touch2Time <= 0 && !PointerOverHudButton()) {
+        // A tap on any UI (a bar, a panel, the banner) is the UI's, not the
+        // tile's behind it: with zoom and panning the board can lie under
+        // the bars.
+        if (Touch2Time <= 0 && !engine().UiObjectAt(in.mousePosition)) {
             Camera* cam = _camPlayer ? _camPlayer : engine().mainCamera();
             if (cam) {
                 _ray = cam->ScreenPointToRay(in.mousePosition);
@@ -235,22 +235,6 @@ void PlayScript::MoveCam(const Vec3& red) {
     const float x = std::min(std::max(p.x + red.x, -ViewPointWidth2), ViewPointWidth2);
     const float y = std::min(std::max(p.y + red.y, -ViewPointHeight2), ViewPointHeight2);
     o->SetPosition(Vec3(x, y, p.z));
-}
-
-bool PlayScript::PointerOverHudButton() const {
-    GameObject* hud = engine().scene().Find(ObjectPath::MenuPanel);
-    if (!hud || !hud->activeInHierarchy()) return false;
-    const Vec2 at = engine().input.mousePosition;
-    bool over = false;
-    std::function<void(GameObject*)> visit = [&](GameObject* o) {
-        if (over || o->destroyed() || !o->activeSelf()) return;
-        auto* button = o->GetComponent<Button>();
-        auto* rect = o->GetComponent<RectTransform>();
-        if (button && rect && rect->ScreenRect().Contains(at)) over = true;
-        for (GameObject* c : o->children()) visit(c);
-    };
-    visit(hud);
-    return over;
 }
 
 }  // namespace twinpath

@@ -173,7 +173,6 @@ private:
     void StoreResult(float clock, int score);
     void EndOfGameAds();
     bool AcceptButton();
-    bool PointerOverHudButton() const;
     void SendToBoard(const std::string& message, const MessageArg& arg);
     void SendToEffects(const std::string& message);
 

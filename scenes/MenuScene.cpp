@@ -81,7 +81,8 @@ void BuildMainPage(Engine& e, GameObject* canvas, MenuScript* menu) {
     // Markers after the cards so they draw on top; they take no presses.
     for (int s = 0; s < 5; ++s) {
         const Vec2 at(-364.0f + 182.0f * s, -560);
-        AddPicture(e, UiNode(e, page, "PbStyle" + std::to_string(s), at, Vec2(187, 229)), "Menu/style_sel");
+        AddPicture(e, UiNode(e, page, "PbStyle" + std::to_string(s), at, Vec2(187, 229)), "Menu/style_sel")
+            ->raycastTarget = false;
     }
 
     // The sound marker shown is the button: on turns it off, off turns it on.
@@ -121,7 +122,8 @@ void BuildSubMenu(Engine& e, GameObject* canvas, const char* name, const char* h
         y -= choices.size() > 2 ? step : 220;
     }
     GameObject* sel = UiNode(e, page, "PbSel", Vec2(0, first ? first->GetComponent<RectTransform>()->offset.y : 0), Vec2(640, 200));
-    AddPicture(e, sel, "Menu/pb_sel");
+    // Drawn over the choice it marks, which keeps the press.
+    AddPicture(e, sel, "Menu/pb_sel")->raycastTarget = false;
     sel->SetActive(false);
 }
 

@@ -151,6 +151,90 @@ TEST_F(EngineTest, PauseStopsGameBehavioursGameTimeAndDelaysButNotPauseAwareOnes
     EXPECT_TRUE(popup->destroyed());
 }
 
+// What a press lands on: the topmost picture or button under it, canvas by
+// canvas in drawing order; a button fires only when it is that (or owns it).
+TEST_F(EngineTest, APressGoesToTheTopmostUiUnderItAndNoFurther) {
+    InputFeeder feeder(engine.input);
+    int clicks[3] = {0, 0, 0};
+    auto node = [&](const std::string& name, GameObject* parent, Vec2 offset, Vec2 size) {
+        GameObject* o = engine.CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->offset = offset;
+        rt->size = size;
+        return o;
+    };
+    auto canvas = [&](const std::string& name, int order) {
+        GameObject* root = engine.CreateObject(name);
+        auto* c = root->AddComponent<Canvas>();
+        c->referenceResolution = Vec2(540, 960);
+        c->sortingOrder = order;
+        return root;
+    };
+    // On the screen's 540 x 960: a row of three buttons at y 480.
+    engine.screenSize = Vec2(540, 960);
+    GameObject* high = canvas("High", 5);  // made first, drawn last
+    GameObject* low = canvas("Low", 0);
+    GameObject* same = canvas("Same", 0);  // drawn after Low
+    for (int i = 0; i < 3; ++i) {
+        GameObject* b = node("B" + std::to_string(i), low, Vec2(-180 + 180 * i, 0), Vec2(100, 100));
+        b->AddComponent<Image>();
+        b->AddComponent<Button>()->onClick = [&clicks, i] { ++clicks[i]; };
+        // A badge on the button is part of it.
+        node("Badge", b, Vec2(30, 30), Vec2(30, 30))->AddComponent<Image>();
+    }
+    GameObject* bar = node("Bar", high, Vec2(-180, 0), Vec2(140, 140));  // over B0, a higher canvas
+    bar->AddComponent<Image>();
+    node("Sheet", same, Vec2(0, 0), Vec2(140, 140))->AddComponent<Image>();  // over B1, a later canvas
+    node("Marker", same, Vec2(180, 0), Vec2(140, 140))->AddComponent<Image>()->raycastTarget = false;  // over B2
+    auto tap = [&](Vec2 p) {
+        feeder.BeginFrame();
+        feeder.PointerMove(p);
+        feeder.PointerDown(p);
+        engine.Frame(0.1f);
+        feeder.BeginFrame();
+        feeder.PointerUp(p);
+        engine.Frame(0.1f);
+    };
+    struct Case {
+        const char* what;
+        Vec2 at;
+        const char* top;  // UiObjectAt's name, "" for none
+        int button;       // which button fires, -1 none
+    };
+    const Case cases[] = {
+        {"a bar on a higher canvas", {90, 480}, "Bar", -1},
+        {"a sheet on a canvas drawn later", {270, 480}, "Sheet", -1},
+        {"a marker that takes no presses", {450, 480}, "B2", 2},
+        {"the button's own badge", {480, 510}, "Badge", 2},
+        {"nothing", {270, 900}, "", -1},
+    };
+    for (const Case& c : cases) {
+        GameObject* top = engine.UiObjectAt(c.at);
+        EXPECT_EQ(top ? top->name() : "", c.top) << c.what;
+        const int before[3] = {clicks[0], clicks[1], clicks[2]};
+        tap(c.at);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(clicks[i] - before[i], i == c.button ? 1 : 0) << c.what << ", B" << i;
+    }
+    // A hidden cover or a canvas paused away covers nothing.
+    bar->SetActive(false);
+    tap(Vec2(90, 480));
+    EXPECT_EQ(clicks[0], 1);
+    bar->SetActive(true);
+    engine.SetPaused("test", true);
+    high->GetComponent<Canvas>()->activeWhilePaused = false;
+    low->GetComponent<Canvas>()->activeWhilePaused = true;
+    EXPECT_EQ(engine.ButtonAt(Vec2(90, 480)), low->Find("B0")->GetComponent<Button>());
+    engine.SetPaused("test", false);
+    // A press that starts on a button and ends off it fires nothing.
+    feeder.BeginFrame();
+    feeder.PointerDown(Vec2(450, 480));
+    engine.Frame(0.1f);
+    feeder.BeginFrame();
+    feeder.PointerUp(Vec2(270, 900));
+    engine.Frame(0.1f);
+    EXPECT_EQ(clicks[2], 2);
+}
+
 TEST_F(EngineTest, PathLookupAcceptsLeadingSlashInChildPaths) {
     GameObject* canvas = engine.CreateObject("Canvas");
     GameObject* panel = engine.CreateObject("PlayPanel", canvas);

@@ -102,8 +102,8 @@ TEST_F(PlayGameTest, ChallengeTimeOutShowsGameOverAndStoresNothing) {
     EXPECT_EQ(audio.played.back(), "play Sounds/audio_OhOh");
     EXPECT_FALSE(store.WroteAny("Record"));
     EXPECT_FALSE(store.WroteAny("RunMaxLevel"));
-    // The bottom bar stays pressable under the panel's shade, but a hint
-    // after the end is dropped.
+    // The panel's shade covers the bottom bar: a hint after the end is
+    // dropped.
     TapPath(HudPath::PbHint);
     Run(0.5f);
     EXPECT_EQ(PlayStatus::HintCount, 5);
