@@ -312,10 +312,12 @@ void PlayScript::StoreResult(float val, int score) {
         v.SetInt(countKey, count < INT_MAX ? count + 1 : count);
     });
     win.Add(StoreKeys::RecordAllCount, 1);
-    // The records panel lists the ten best times of each difficulty.
+    // The records panel lists the ten best times of each difficulty, the
+    // modern option's larger boards in a table of their own.
     if (SelChallenge == 0) {
         const std::string date = TopTenTable::DateText(engine().Now());
-        win.Then([level, val, date](StoreView& v) { TopTenTable::Insert(v, level, val, date); });
+        const bool modern = SelModern;
+        win.Then([level, val, date, modern](StoreView& v) { TopTenTable::Insert(v, level, val, date, modern); });
     }
     std::ostringstream line;
     line << "RecordScore " << score << " " << RecordScore << " " << SelLevel << " " << SelChallDiff;

@@ -25,11 +25,17 @@ std::string RunMaxLevel(int selChallenge, int selChallDiff) {
     return std::string("RunMaxLevel") + (selChallenge == 1 ? "C" : "L") + std::to_string(selChallDiff);
 }
 
-std::string TopTenTime(int difficulty, int entry) {
-    return "RecordTime" + std::to_string(difficulty) + "_" + std::to_string(entry);
+namespace {
+std::string TopTenKey(const char* family, int difficulty, int entry, bool modern) {
+    return family + std::string(modern ? "M" : "") + std::to_string(difficulty) + "_" + std::to_string(entry);
 }
-std::string TopTenDate(int difficulty, int entry) {
-    return "RecordDate" + std::to_string(difficulty) + "_" + std::to_string(entry);
+}  // namespace
+
+std::string TopTenTime(int difficulty, int entry, bool modern) {
+    return TopTenKey("RecordTime", difficulty, entry, modern);
+}
+std::string TopTenDate(int difficulty, int entry, bool modern) {
+    return TopTenKey("RecordDate", difficulty, entry, modern);
 }
 
 bool ReadSelSound(KeyValueStore& store) { return store.GetInt(SelSound) != 1; }

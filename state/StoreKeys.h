@@ -36,9 +36,12 @@ std::string SelLevelPicked(int selChallenge, int selChallDiff);
 // (relax) + challenge difficulty.
 std::string RunMaxLevel(int selChallenge, int selChallDiff);
 
-// The top-ten time table of difficulty d, entries i = 0..9.
-std::string TopTenTime(int difficulty, int entry);
-std::string TopTenDate(int difficulty, int entry);
+// The top-ten time table of difficulty d, entries i = 0..9: "RecordTime" +
+// d + "_" + i. The modern option's boards are larger, so its wins have a
+// table of their own, "RecordTimeM" + d + "_" + i; a per-level key has "_"
+// right after its "M" ("RecordTimeM_2"), so the two never meet.
+std::string TopTenTime(int difficulty, int entry, bool modern = false);
+std::string TopTenDate(int difficulty, int entry, bool modern = false);
 
 // The sound setting: 2 is on, 1 is off, anything else (a missing key
 // included) reads as on.

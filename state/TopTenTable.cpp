@@ -12,37 +12,37 @@ namespace {
 bool ValidDifficulty(int d) { return d >= 0 && d < Difficulties; }
 }  // namespace
 
-std::array<float, Size> ReadTimes(StoreReader& store, int difficulty) {
+std::array<float, Size> ReadTimes(StoreReader& store, int difficulty, bool modern) {
     std::array<float, Size> times{};
     if (!ValidDifficulty(difficulty)) return times;
     for (int i = 0; i < Size; ++i) {
-        const float t = store.GetFloat(StoreKeys::TopTenTime(difficulty, i));
+        const float t = store.GetFloat(StoreKeys::TopTenTime(difficulty, i, modern));
         times[i] = std::isfinite(t) && t > 0.0f ? t : 0.0f;
     }
     return times;
 }
 
-int Place(StoreReader& store, int difficulty, float seconds) {
+int Place(StoreReader& store, int difficulty, float seconds, bool modern) {
     // A time that would itself read as an empty place cannot be kept.
     if (!ValidDifficulty(difficulty) || !std::isfinite(seconds) || seconds < EmptyBelow) return -1;
-    const std::array<float, Size> times = ReadTimes(store, difficulty);
+    const std::array<float, Size> times = ReadTimes(store, difficulty, modern);
     for (int i = 0; i < Size; ++i)
         if (times[i] > seconds || times[i] < EmptyBelow) return i;
     return -1;
 }
 
-int Insert(StoreView& store, int difficulty, float seconds, const std::string& date) {
-    const int place = Place(store, difficulty, seconds);
+int Insert(StoreView& store, int difficulty, float seconds, const std::string& date, bool modern) {
+    const int place = Place(store, difficulty, seconds, modern);
     if (place < 0) return -1;
-    const std::array<float, Size> times = ReadTimes(store, difficulty);
+    const std::array<float, Size> times = ReadTimes(store, difficulty, modern);
     std::array<std::string, Size> dates;
-    for (int i = 0; i < Size; ++i) dates[i] = store.GetString(StoreKeys::TopTenDate(difficulty, i));
+    for (int i = 0; i < Size; ++i) dates[i] = store.GetString(StoreKeys::TopTenDate(difficulty, i, modern));
     for (int i = Size - 1; i > place; --i) {
-        store.SetFloat(StoreKeys::TopTenTime(difficulty, i), times[i - 1]);
-        store.SetString(StoreKeys::TopTenDate(difficulty, i), dates[i - 1]);
+        store.SetFloat(StoreKeys::TopTenTime(difficulty, i, modern), times[i - 1]);
+        store.SetString(StoreKeys::TopTenDate(difficulty, i, modern), dates[i - 1]);
     }
-    store.SetFloat(StoreKeys::TopTenTime(difficulty, place), seconds);
-    store.SetString(StoreKeys::TopTenDate(difficulty, place), date);
+    store.SetFloat(StoreKeys::TopTenTime(difficulty, place, modern), seconds);
+    store.SetString(StoreKeys::TopTenDate(difficulty, place, modern), date);
     return place;
 }
 

@@ -24,6 +24,7 @@ namespace twinpath {
 class RecordingStore : public MemoryStore {
 public:
     void Commit(StoreChange change) override {
+        ++commits;
         class Recording : public StoreView {
         public:
             Recording(MemoryStore& store, std::vector<std::string>& writes) : store_(store), writes_(writes) {}
@@ -55,6 +56,7 @@ public:
         return false;
     }
     std::vector<std::string> writes;
+    int commits = 0;  // store changes made
 };
 
 // Remembers what was played: "play <clip>" restarts a source, "shot <clip>

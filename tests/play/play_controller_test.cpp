@@ -199,6 +199,40 @@ TEST_F(PlayControllerTest, UnlockIsNeverLowered) {
     EXPECT_FALSE(store.WroteAny("RunMaxLevelL"));
 }
 
+// A difficulty-mode win enters the top ten of its own option only, in the
+// same one change as its level records; other modes have no top ten.
+TEST_F(PlayControllerTest, WinEntersTheTopTenOfItsOwnOptionInTheSameChange) {
+    struct Case {
+        const char* what;
+        int mode, level;
+        bool modern;
+        std::string entered, untouched;
+    };
+    const Case cases[] = {
+        {"classic Easy", 0, 0, false, "RecordTime0_0", "RecordTimeM"},
+        {"modern Easy", 0, 0, true, "RecordTimeM0_0", "RecordTime0_"},
+        {"modern Hard", 0, 2, true, "RecordTimeM2_0", "RecordTime2_"},
+        {"classic Expert", 0, 3, false, "RecordTime3_0", "RecordTimeM"},
+        {"challenge", 1, 0, false, "", "RecordDate"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = RecordingStore();
+        LoadGame(c.mode, c.level, 0, c.modern);
+        Frame();
+        store.writes.clear();
+        store.commits = 0;
+        play->WriteRecord(play->SelLevel, 75.0f);
+        EXPECT_EQ(store.commits, 1);
+        if (!c.entered.empty()) {
+            EXPECT_FLOAT_EQ(store.GetFloat(c.entered), 75.0f);
+            EXPECT_EQ(store.GetString("RecordDate" + c.entered.substr(10)).size(), 10u);
+        }
+        EXPECT_FALSE(store.WroteAny(c.untouched));
+        EXPECT_TRUE(store.Wrote(StoreKeys::RecordTime(play->RecordSuffix(), c.level)));
+    }
+}
+
 TEST_F(PlayControllerTest, WinIsKeptWhenThePlayerLeavesDuringTheClosingSequence) {
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/KeyValueStore.h"
 #include "state/CrossSceneState.h"
 
@@ -39,6 +41,30 @@ TEST(StoreKeysTest, CompositeKeysMatchTheStoredNames) {
     EXPECT_EQ(TopTenTime(2, 5), "RecordTime2_5");
     EXPECT_NE(TopTenTime(2, 5), RecordTime(RecordSuffix(0, 0, false), 2));
     EXPECT_EQ(TopTenDate(0, 9), "RecordDate0_9");
+    EXPECT_EQ(TopTenTime(2, 5, true), "RecordTimeM2_5");
+    EXPECT_EQ(TopTenDate(0, 9, true), "RecordDateM0_9");
+}
+
+// Both top-ten tables against every per-level key of every mode: no key is
+// shared, so a win's table entry can never overwrite a level's best.
+TEST(StoreKeysTest, TopTenTablesShareNoKeyWithThePerLevelRecords) {
+    using namespace StoreKeys;
+    std::set<std::string> perLevel;
+    for (const std::string& suffix : {RecordSuffix(0, 0, false), RecordSuffix(0, 0, true), RecordSuffix(1, 0, false),
+                                      RecordSuffix(1, 1, false), RecordSuffix(2, 0, false)})
+        for (int level = 0; level < 300; ++level)
+            for (const std::string& key : {RecordScore(suffix, level), RecordTime(suffix, level), RecordCount(suffix, level)})
+                perLevel.insert(key);
+    std::set<std::string> tables;
+    for (bool modern : {false, true})
+        for (int d = 0; d < 4; ++d)
+            for (int i = 0; i < 10; ++i) {
+                for (const std::string& key : {TopTenTime(d, i, modern), TopTenDate(d, i, modern)}) {
+                    EXPECT_EQ(perLevel.count(key), 0u) << key;
+                    EXPECT_TRUE(tables.insert(key).second) << "twice: " << key;
+                }
+            }
+    EXPECT_EQ(tables.size(), 160u);
 }
 
 TEST(StoreKeysTest, SoundIsOnUnlessStoredAsOne) {

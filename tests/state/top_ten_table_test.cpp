@@ -69,13 +69,53 @@ TEST(TopTenTableTest, DatesMoveWithTheirTimesAndTheTenthIsDropped) {
     EXPECT_EQ(store.All().count("RecordTime3_10"), 0u);
 }
 
+// The modern option's larger boards keep a table of their own: an entry
+// goes into one table only, and the other one's places stay as they were.
+TEST(TopTenTableTest, ClassicAndModernTablesAreKeptApart) {
+    for (bool modern : {false, true}) {
+        SCOPED_TRACE(modern);
+        MemoryStore store;
+        Fill(store, 1, {30, 60});
+        store.SetFloat("RecordTimeM1_0", 40);
+        store.SetString("RecordDateM1_0", "modern0");
+        int place = -2;
+        store.Commit(StoreChange("top ten").Then(
+            [&](StoreView& v) { place = TopTenTable::Insert(v, 1, 35, "new", modern); }));
+        const std::vector<float> classic = Times(store, 1);
+        const auto m = TopTenTable::ReadTimes(store, 1, true);
+        const std::vector<float> modernTimes(m.begin(), m.end());
+        if (modern) {
+            EXPECT_EQ(place, 0);
+            EXPECT_EQ(modernTimes, (std::vector<float>{35, 40, 0, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(store.GetString("RecordDateM1_0"), "new");
+            EXPECT_EQ(store.GetString("RecordDateM1_1"), "modern0");
+            EXPECT_EQ(classic, (std::vector<float>{30, 60, 0, 0, 0, 0, 0, 0, 0, 0}));
+        } else {
+            EXPECT_EQ(place, 1);
+            EXPECT_EQ(classic, (std::vector<float>{30, 35, 60, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(modernTimes, (std::vector<float>{40, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+            EXPECT_EQ(store.GetString("RecordDateM1_0"), "modern0");
+        }
+        EXPECT_EQ(TopTenTable::Place(store, 1, 50, true), modern ? 2 : 1);
+        // Nothing but the two tables of difficulty 1 is written.
+        for (const auto& [key, value] : store.All())
+            EXPECT_TRUE(key.rfind("RecordTime1_", 0) == 0 || key.rfind("RecordDate1_", 0) == 0 ||
+                        key.rfind("RecordTimeM1_", 0) == 0 || key.rfind("RecordDateM1_", 0) == 0)
+                << key;
+    }
+}
+
 TEST(TopTenTableTest, UnusableInputIsRefusedAndStoresNothing) {
     const std::pair<int, float> cases[] = {{-1, 30}, {4, 30}, {0, NAN}, {0, INFINITY}, {0, 0.05f}, {0, -8}};
-    for (auto [d, t] : cases) {
-        MemoryStore store;
-        EXPECT_EQ(Insert(store, d, t, "x"), -1) << d << " " << t;
-        EXPECT_TRUE(store.All().empty()) << d << " " << t;
-    }
+    for (auto [d, t] : cases)
+        for (bool modern : {false, true}) {
+            MemoryStore store;
+            int place = -2;
+            store.Commit(StoreChange("top ten").Then(
+                [&, d = d, t = t](StoreView& v) { place = TopTenTable::Insert(v, d, t, "x", modern); }));
+            EXPECT_EQ(place, -1) << d << " " << t << " " << modern;
+            EXPECT_TRUE(store.All().empty()) << d << " " << t << " " << modern;
+        }
 }
 
 TEST(TopTenTableTest, DateTextIsTheLocalDate) {
