@@ -20,6 +20,9 @@ constexpr float MinRecordTime = 5.0f;
 constexpr std::size_t MaxDateBytes = 40;
 
 const char* const DifficultyNames[4] = {"Easy", "Medium", "Hard", "Expert"};
+const char* const ModernNames[4] = {"Modern Easy", "Modern Medium", "Modern Hard", "Modern Expert"};
+constexpr char NoTimesEn[] = "No times yet";
+constexpr char NoTimesZh[] = "暂无记录";
 
 bool IsRowName(const std::string& name) {
     return name.size() == 7 && name[0] == 'R' && name[6] >= '0' && name[6] <= '9';
@@ -43,6 +46,8 @@ std::string ClockText(float seconds) {
 
 void RankRecord::Start() {
     SelLevel = 0;
+    SelModern = false;
+    LangZhFlag = AdStatus::LangZhFlag;
     InitRankPanel();
     SetShown(false);
 }
@@ -54,6 +59,8 @@ void RankRecord::Update() {
         // mode; only 0..3 names a table.
         const int first = SelectionState::SelLevel;
         SelLevel = first >= 0 && first < TopTenTable::Difficulties ? first : 0;
+        // After a modern game its own table comes first.
+        SelModern = SelectionState::SelModern && SelectionState::SelChallenge == 0;
         StepIdx = 100;
         status = 2;
     } else if (status == -1) {
@@ -63,14 +70,17 @@ void RankRecord::Update() {
     }
     if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
     if (StepIdx == 100) {
-        ReadRecord(SelLevel);
+        ReadRecord(SelLevel, SelModern);
         ShowRankPanel();
         SetShown(true);
         StepCount = DefShowTime;
         StepIdx = 101;
     } else if (StepIdx == 101 && StepCount <= 0.0f) {
         StepIdx = 100;
-        SelLevel = (SelLevel + 1) % TopTenTable::Difficulties;
+        if (++SelLevel >= TopTenTable::Difficulties) {
+            SelLevel = 0;
+            SelModern = !SelModern;
+        }
     }
 }
 
@@ -79,6 +89,10 @@ void RankRecord::InitRankPanel() {
         const std::string& name = child->name();
         if (name == "LevelText") {
             LevelText = child->GetComponent<Text>();
+            continue;
+        }
+        if (name == "EmptyText") {
+            EmptyText = child->GetComponent<Text>();
             continue;
         }
         if (!IsRowName(name)) continue;
@@ -96,16 +110,17 @@ void RankRecord::InitRankPanel() {
         }
     }
     SetText(LevelText, "");
+    SetText(EmptyText, "");
 }
 
-void RankRecord::ReadRecord(int rel) {
+void RankRecord::ReadRecord(int rel, bool modern) {
     KeyValueStore& store = engine().store;
     int k = 0;
     for (int i = 0; i < DefMaxRow; ++i) {
-        const float t = store.GetFloat(StoreKeys::TopTenTime(rel, i));
+        const float t = store.GetFloat(StoreKeys::TopTenTime(rel, i, modern));
         if (!(t >= MinRecordTime) || t > StoreKeys::MaxRecordSeconds) continue;  // NaN too
         RecordTime[k] = t;
-        const std::string key = StoreKeys::TopTenDate(rel, i);
+        const std::string key = StoreKeys::TopTenDate(rel, i, modern);
         RecordDate[k] = store.GetString(key);
         if (RecordDate[k].size() > MaxDateBytes) {
             // Told once per place, though the panel reads the table again
@@ -135,7 +150,9 @@ void RankRecord::SortRecord(int max) {
 }
 
 void RankRecord::ShowRankPanel() {
-    if (SelLevel >= 0 && SelLevel < TopTenTable::Difficulties) SetText(LevelText, DifficultyNames[SelLevel]);
+    if (SelLevel >= 0 && SelLevel < TopTenTable::Difficulties)
+        SetText(LevelText, (SelModern ? ModernNames : DifficultyNames)[SelLevel]);
+    SetText(EmptyText, RecordGetMax > 0 ? "" : LangZhFlag ? NoTimesZh : NoTimesEn);
     for (int r = 0; r < DefMaxRow; ++r) {
         SetText(RecordNoText[r], "");
         SetText(RecordValueText[r], "");

@@ -11,7 +11,8 @@ namespace twinpath {
 class Text;
 
 // The records panel: the ten best times of one difficulty with their dates,
-// moving on to the next difficulty every 2.5 s until it is closed. Opened and
+// moving on to the next page every 2.5 s until it is closed: the four classic
+// difficulties, then the modern option's four, and round again. Opened and
 // closed through RecordsPanelRequest::Status (1 open, -1 close).
 class RankRecord : public Behaviour {
 public:
@@ -22,15 +23,19 @@ public:
     void Update() override;
 
     void InitRankPanel();
-    void ReadRecord(int rel);
+    // Reads the classic table of difficulty `rel`, or the modern option's.
+    void ReadRecord(int rel, bool modern = false);
     void SortRecord(int max);
     void ShowRankPanel();
 
-    int SelLevel = 0;  // difficulty shown, 0..3
+    int SelLevel = 0;         // difficulty shown, 0..3
+    bool SelModern = false;   // the modern option's table is shown
+    bool LangZhFlag = false;  // the texts the panel writes are Chinese
     int RecordGetMax = 0;
     float StepCount = -1.0f;
     int StepIdx = 0;  // 0 idle, 100 show, 101 wait
     Text* LevelText = nullptr;
+    Text* EmptyText = nullptr;  // says a page has no times
     std::array<Text*, 11> RecordNoText{};
     std::array<Text*, 11> RecordValueText{};
     std::array<Text*, 11> RecordDateText{};

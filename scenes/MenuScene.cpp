@@ -146,6 +146,8 @@ void BuildRecordPanel(Engine& e, GameObject* canvas) {
         AddLabel(UiNode(e, row, "Value", Vec2(-150, 0), Vec2(210, 84)), "", 66, White, true);
         AddLabel(UiNode(e, row, "Date", Vec2(185, 0), Vec2(380, 84)), "", 66, Ivory);
     }
+    // Over the rows of a page that has no times.
+    AddLabel(UiNode(e, panel, "EmptyText", Vec2(0, 257), Vec2(780, 84)), "", 66, Ivory);
     AddLabel(UiNode(e, panel, "Footer", Vec2(0, -610), Vec2(800, 90)), "Tap to close", 66, Color{0.85f, 0.8f, 0.65f, 1});
     panel->AddComponent<RankRecord>();
 }

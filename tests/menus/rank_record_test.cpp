@@ -27,9 +27,12 @@ protected:
         return o && o->GetComponent<Text>() ? o->GetComponent<Text>()->text : "<missing>";
     }
     std::string Caption() { return TextAt(std::string(MenuPath::RecordPanel) + "/LevelText"); }
-    void Put(int d, int i, float t, const std::string& date = "") {
-        store.SetFloat("RecordTime" + std::to_string(d) + "_" + std::to_string(i), t);
-        if (!date.empty()) store.SetString("RecordDate" + std::to_string(d) + "_" + std::to_string(i), date);
+    std::string EmptyLine() { return TextAt(std::string(MenuPath::RecordPanel) + "/EmptyText"); }
+    // A place of the classic table, or with `modern` of the modern option's.
+    void Put(int d, int i, float t, const std::string& date = "", bool modern = false) {
+        const std::string table = (modern ? "M" : "") + std::to_string(d) + "_" + std::to_string(i);
+        store.SetFloat("RecordTime" + table, t);
+        if (!date.empty()) store.SetString("RecordDate" + table, date);
     }
 };
 
@@ -40,11 +43,31 @@ TEST_F(RankRecordTest, HiddenAtSceneStart) {
     EXPECT_EQ(Caption(), "");
 }
 
-TEST_F(RankRecordTest, EmptyDifficultyShowsItsCaptionAndTenEmptyRows) {
+TEST_F(RankRecordTest, EmptyDifficultyShowsItsCaptionTenEmptyRowsAndSaysSo) {
     OpenPanel(3);
     EXPECT_EQ(Caption(), "Expert");
     for (int r = 0; r < 10; ++r)
         for (const char* cell : {"No", "Value", "Date"}) EXPECT_EQ(Row(r, cell), "") << r << cell;
+    EXPECT_EQ(EmptyLine(), "No times yet");
+    EXPECT_TRUE(Shown(std::string(MenuPath::RecordPanel) + "/EmptyText"));
+}
+
+// The line goes as soon as the page has a time, and comes back on the next
+// empty page; in Chinese when the game speaks it.
+TEST_F(RankRecordTest, NoTimesLineOnlyOnEmptyPagesInTheGamesLanguage) {
+    for (bool zh : {false, true}) {
+        SCOPED_TRACE(zh);
+        AdStatus::LangZhFlag = zh;
+        store = MemoryStore();
+        Put(0, 0, 70.0f, "2024-01-01");
+        OpenPanel(0);
+        EXPECT_EQ(Caption(), "Easy");
+        EXPECT_EQ(Row(0, "Value"), "01:10");
+        EXPECT_EQ(EmptyLine(), "");
+        Run(2.55f);
+        EXPECT_EQ(Caption(), "Medium");
+        EXPECT_EQ(EmptyLine(), zh ? "暂无记录" : "No times yet");
+    }
 }
 
 TEST_F(RankRecordTest, ShortAndMissingTimesAreSkippedAndTheRestSorted) {
@@ -99,7 +122,7 @@ TEST_F(RankRecordTest, DamagedTimesAreSkippedAndHugeDatesShownAsNone) {
     EXPECT_EQ(Row(1, "Value"), "01:30");
     EXPECT_EQ(Row(1, "Date"), "2024-01-04");
     EXPECT_EQ(Row(2, "Value"), "");
-    Run(4 * 2.55f);  // once round all four difficulties, back to Hard
+    Run(8 * 2.55f);  // once round all eight pages, back to Hard
     EXPECT_EQ(Caption(), "Hard");
     EXPECT_EQ(Row(0, "Date"), "");
     int told = 0;
@@ -107,14 +130,43 @@ TEST_F(RankRecordTest, DamagedTimesAreSkippedAndHugeDatesShownAsNone) {
     EXPECT_EQ(told, 1);
 }
 
-TEST_F(RankRecordTest, CyclesThroughTheDifficultiesEveryTwoAndAHalfSeconds) {
+// The classic pages, then the modern option's, round again, each for 2.5 s.
+TEST_F(RankRecordTest, CyclesThroughClassicThenModernPagesEveryTwoAndAHalfSeconds) {
     OpenPanel(2);
     std::vector<std::string> seen{Caption()};
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < 8; ++k) {
         Run(2.55f);
         seen.push_back(Caption());
     }
-    EXPECT_EQ(seen, (std::vector<std::string>{"Hard", "Expert", "Easy", "Medium", "Hard"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"Hard", "Expert", "Modern Easy", "Modern Medium", "Modern Hard",
+                                              "Modern Expert", "Easy", "Medium", "Hard"}));
+}
+
+// Each page reads its own table: a modern time never shows on a classic
+// page, nor the other way round. After a modern game its page comes first.
+TEST_F(RankRecordTest, ModernPagesShowTheModernTable) {
+    Put(1, 0, 80.0f, "classic");
+    Put(1, 0, 125.0f, "modern", true);
+    Put(1, 1, 65.0f, "modern, faster", true);
+    SelectionState::SelModern = true;
+    OpenPanel(1);
+    EXPECT_EQ(Caption(), "Modern Medium");
+    EXPECT_EQ(Row(0, "Value"), "01:05");
+    EXPECT_EQ(Row(0, "Date"), "modern, faster");
+    EXPECT_EQ(Row(1, "Value"), "02:05");
+    EXPECT_EQ(Row(2, "Value"), "");
+    EXPECT_EQ(EmptyLine(), "");
+    Run(2.55f);
+    EXPECT_EQ(Caption(), "Modern Hard");
+    EXPECT_EQ(Row(0, "Value"), "");
+    EXPECT_EQ(EmptyLine(), "No times yet");
+    Run(2 * 2.55f);
+    EXPECT_EQ(Caption(), "Easy");
+    Run(2.55f);
+    EXPECT_EQ(Caption(), "Medium");
+    EXPECT_EQ(Row(0, "Value"), "01:20");
+    EXPECT_EQ(Row(0, "Date"), "classic");
+    EXPECT_EQ(Row(1, "Value"), "");
 }
 
 // SelLevel holds a level index after a challenge or relax game; the panel

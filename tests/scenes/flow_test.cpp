@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -13,6 +14,7 @@
 #include "ads/AdService.h"
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
+#include "menus/RankRecord.h"
 #include "play/PlayScript.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
@@ -210,7 +212,9 @@ TEST_F(FlowTest, ChallengeLockedCellRefusedOpenLevelTimesOutStoresNothing) {
     EXPECT_TRUE(ReachScene(SceneName::Menu));
 }
 
-TEST_F(FlowTest, ModernHardWinShowsInTheRecordsPanel) {
+// A classic Easy win and a modern Hard win, each from the menu: each lands
+// in its own top-ten table, and the records panel shows each on its page.
+TEST_F(FlowTest, ClassicAndModernWinsShowOnTheirOwnRecordsPages) {
     // The record carries the engine's day, not the machine's.
     std::tm day{};
     day.tm_year = 2031 - 1900;
@@ -220,24 +224,65 @@ TEST_F(FlowTest, ModernHardWinShowsInTheRecordsPanel) {
     day.tm_isdst = -1;
     engine.fixedNow = std::mktime(&day);
     ASSERT_TRUE(ReachScene(SceneName::Menu));
+    ASSERT_TRUE(Press(MenuPath::PbClassic));
+    ASSERT_TRUE(RunUntil([&] { return Press(std::string(MenuPath::SubMenu4) + "/PbEasy"); }, 2));
+    ASSERT_TRUE(ReachScene(SceneName::MainGame));
+    EXPECT_FALSE(SelectionState::SelModern);
+    ASSERT_TRUE(WinBoard());
+    ASSERT_TRUE(Active(HudPath::FinalPanel));
+    const float classic = store.GetFloat(StoreKeys::RecordTime("", 0));
+    ASSERT_GE(classic, 5.0f);
+    ASSERT_TRUE(RunUntil([&] { return Press(HudPath::FinalPbExit); }, 2));
+
+    ASSERT_TRUE(ReachScene(SceneName::Menu));
     ASSERT_TRUE(Press(MenuPath::PbModern));
     ASSERT_TRUE(RunUntil([&] { return Press(std::string(MenuPath::SubMenu3) + "/PbHard"); }, 2));
     ASSERT_TRUE(ReachScene(SceneName::MainGame));
     EXPECT_TRUE(SelectionState::SelModern);
     ASSERT_TRUE(WinBoard());
     ASSERT_TRUE(Active(HudPath::FinalPanel));
-    const float time = store.GetFloat(StoreKeys::RecordTime("M", 2));
-    ASSERT_GE(time, 5.0f);
-    EXPECT_EQ(TopTenTable::ReadTimes(store, 2)[0], time);
+    const float modern = store.GetFloat(StoreKeys::RecordTime("M", 2));
+    ASSERT_GE(modern, 5.0f);
+
+    // Each win in its own table, and nowhere else.
+    const std::array<float, 10> none{};
+    auto withOnly = [](float t) {
+        std::array<float, 10> a{};
+        a[0] = t;
+        return a;
+    };
+    for (int d = 0; d < 4; ++d) {
+        EXPECT_EQ(TopTenTable::ReadTimes(store, d), d == 0 ? withOnly(classic) : none) << d;
+        EXPECT_EQ(TopTenTable::ReadTimes(store, d, true), d == 2 ? withOnly(modern) : none) << d;
+    }
 
     ASSERT_TRUE(RunUntil([&] { return Press(HudPath::FinalPbExit); }, 2));
     ASSERT_TRUE(ReachScene(SceneName::Menu));
     ASSERT_TRUE(RunUntil([&] { return Press(MenuPath::PbRecords); }, 2));
     RunUntil([] { return false; }, 0.5f);
     const std::string panel = MenuPath::RecordPanel;
-    EXPECT_EQ(Text(panel + "/LevelText"), "Hard");
-    EXPECT_EQ(Text(panel + "/RecRow0/Value"), PlayScript::FormatClock(time));
+    // The panel opens on the page of the game just played.
+    EXPECT_EQ(Text(panel + "/LevelText"), "Modern Hard");
+    EXPECT_EQ(Text(panel + "/RecRow0/Value"), PlayScript::FormatClock(modern));
     EXPECT_EQ(Text(panel + "/RecRow0/Date"), "2031-07-14");
+    EXPECT_EQ(Text(panel + "/RecRow1/Value"), "");
+    EXPECT_EQ(Text(panel + "/EmptyText"), "");
+    // On round: Modern Expert, then the classic pages.
+    auto nextPage = [&] { RunUntil([] { return false; }, RankRecord::DefShowTime); };
+    nextPage();
+    EXPECT_EQ(Text(panel + "/LevelText"), "Modern Expert");
+    EXPECT_EQ(Text(panel + "/EmptyText"), "No times yet");
+    nextPage();
+    EXPECT_EQ(Text(panel + "/LevelText"), "Easy");
+    EXPECT_EQ(Text(panel + "/RecRow0/Value"), PlayScript::FormatClock(classic));
+    EXPECT_EQ(Text(panel + "/RecRow0/Date"), "2031-07-14");
+    EXPECT_EQ(Text(panel + "/RecRow1/Value"), "");
+    EXPECT_EQ(Text(panel + "/EmptyText"), "");
+    nextPage();
+    nextPage();
+    EXPECT_EQ(Text(panel + "/LevelText"), "Hard");
+    EXPECT_EQ(Text(panel + "/RecRow0/Value"), "");
+    EXPECT_EQ(Text(panel + "/EmptyText"), "No times yet");
 }
 
 }  // namespace
