@@ -227,7 +227,9 @@ const HelpText kHelpEn = {
      "The path may run around the outside of the board.",
      "Stuck? Hint shows a pair; Shuffle deals the tiles again.",
      "Challenge: clear the board before the time runs out. Quick matches in a row earn bonus points.",
-     "Relax has no clock. Classic and Modern: pick a difficulty and beat your best time."},
+     "Relax has no clock. Classic and Modern: pick a difficulty and beat your best time.",
+     "Modern: pinch or mouse wheel to zoom.",
+     "Modern: drag to pan the board."},
     "Tap anywhere to close"};
 
 const HelpText kHelpZh = {
@@ -237,7 +239,9 @@ const HelpText kHelpZh = {
      "连线可以绕到棋盘外侧。",
      "找不到可消的牌？“提示”会标出一对，“洗牌”会重新发牌。",
      "挑战模式：在时间用完前清空棋盘；连续快速配对可得奖励分。",
-     "休闲模式不计时。经典与现代模式：选择难度，刷新最佳用时。"},
+     "休闲模式不计时。经典与现代模式：选择难度，刷新最佳用时。",
+     "现代模式：双指捏合或鼠标滚轮缩放棋盘。",
+     "现代模式：拖动棋盘即可平移。"},
     "点击任意处关闭"};
 
 void HelpDiagram(Image& img, Vec origin) {
@@ -286,8 +290,10 @@ Image Help(const HelpText& text, bool chinese) {
     title.fill = Linear({0, 0}, {0, 110}, {{0, Rgb(0x1a7a66)}, {1, Rgb(0x0a3a34)}});
     title.shadow = Rgb(0x000000, 0.2f);
     DrawText(img, text.title, {460, 110}, title);
-    HelpDiagram(img, {268, 270});
-    float y = 600;
+    HelpDiagram(img, {268, 250});
+    // Eight rules: they start close under the diagram and sit close
+    // together, so that the last clears the closing line.
+    float y = 540;
     int n = 1;
     for (const std::string& rule : text.rules) {
         const Shape bullet = Circle({104, y + 24}, 22);
@@ -297,7 +303,7 @@ Image Help(const HelpText& text, bool chinese) {
         num.size = 28;
         DrawText(img, std::to_string(n++), {104, y + 24}, num);
         y = DrawParagraph(img, rule, {146, y + 2}, 700, body, chinese ? 36 : 31, Rgb(0x3a2a18), chinese, chinese ? 1.45f : 1.32f);
-        y += 22;
+        y += 16;
     }
     TextStyle foot;
     foot.font = body;

@@ -342,6 +342,30 @@ TEST_F(ArtgenCatalog, SymbolFacesDifferInColourOrOutlineAtBoardSize) {
         }
 }
 
+// The help's rules are dark ink on a light card; the closing line ("Tap
+// anywhere to close") sits at 1390 of 1480. A rule added to the list must
+// not run into it: no rule ink in the band over and round that line.
+TEST_F(ArtgenCatalog, HelpRulesEndAboveTheClosingLine) {
+    for (const char* path : {"Menu/help", "Menu/help_zh"}) {
+        const Entry* e = catalog().Find(path);
+        ASSERT_NE(e, nullptr) << path;
+        const Image img = e->picture();
+        ASSERT_EQ(img.height(), 1480) << path;
+        int lastInkRow = -1, inkInBand = 0;
+        for (int y = 600; y < 1425; ++y)
+            for (int x = 60; x < img.width() - 60; ++x) {
+                const float* p = img.at(x, y);
+                // The rules' ink and bullets; the closing line is lighter.
+                if (p[3] > 0.5f && p[0] + p[1] + p[2] < 1.0f) {
+                    lastInkRow = y;
+                    inkInBand += y >= 1350;
+                }
+            }
+        EXPECT_GT(lastInkRow, 1000) << path << ": the rules are missing";
+        EXPECT_EQ(inkInBand, 0) << path << ": the rules run down to row " << lastInkRow;
+    }
+}
+
 TEST_F(ArtgenCatalog, ClipsAreShortLoudEnoughAndClickFree) {
     for (const Entry& e : catalog().entries()) {
         if (e.kind != Kind::Wav) continue;
