@@ -8,6 +8,7 @@
 #include "board/BoardObjects.h"
 #include "board/GameSelection.h"
 #include "board/LevelValues.h"
+#include "board/PathFollower.h"
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
@@ -198,12 +199,32 @@ void MakeCube::PlaceDealtCubes(bool flag) {
             const bool tileName = !cube->name().empty() && cube->name()[0] == 'M';
             if (tileName) cube->SetName(CubeName(CubePrefix::Tile, cell.Idx, x, y));
             cube->SetEulerAngles(y < BoardStatics::DefMaxY && tileName ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
+            if (!flag) RetargetFlight(*cube, cell.NewPos);
         }
     if (!flag) {
         MoveSpeed = 3.5f;
         MoveTime = 1.25f;
         BusyTime = 1.0f;
     }
+}
+
+// A reshuffle while the cubes still fly in: a cube on its way lands on the
+// cell this deal gave it; one already sliding home along its row is left to
+// the glide, which starts from where it is.
+void MakeCube::RetargetFlight(GameObject& cube, const Vec3& cellPos) {
+    PathFollower* flight = cube.GetComponent<PathFollower>();
+    if (!flight || !flight->FlyingIn()) return;
+    if (flight->StartFlag == PathFollower::Homing) {
+        flight->Stop();
+        return;
+    }
+    // The flight homes in the parent's space.
+    flight->OrgPos = cube.parent() ? Vec3(glm::inverse(cube.parent()->WorldMatrix()) * Vec4(cellPos, 1)) : cellPos;
+}
+
+bool MakeCube::FlyingIn(const GameObject& cube) {
+    const PathFollower* flight = cube.GetComponent<PathFollower>();
+    return flight && flight->FlyingIn();
 }
 
 void MakeCube::MoveRandom(float dtime) {
@@ -214,16 +235,20 @@ void MakeCube::MoveRandom(float dtime) {
             cCells& cell = Cells[x][y];
             if (!IsTileIdx(cell.Idx) || !cell.Cobj) continue;
             GameObject* cube = cell.Cobj;
-            const float step = cell.Dist * MoveSpeed * dtime;
-            const Vec3 at = cube->position();
-            const float remaining = glm::distance(at, cell.NewPos);
-            if (remaining <= step || remaining == 0.0f)
-                cube->SetPosition(cell.NewPos);
-            else
-                cube->SetPosition(at + (cell.NewPos - at) * (step / remaining));
+            // Its flight carries it to the cell; the glide would fight it.
+            const bool flying = FlyingIn(*cube);
+            if (!flying) {
+                const float step = cell.Dist * MoveSpeed * dtime;
+                const Vec3 at = cube->position();
+                const float remaining = glm::distance(at, cell.NewPos);
+                if (remaining <= step || remaining == 0.0f)
+                    cube->SetPosition(cell.NewPos);
+                else
+                    cube->SetPosition(at + (cell.NewPos - at) * (step / remaining));
+            }
             cell.OrgPos = cell.NewPos;
             if (MoveTime <= 0) {
-                cube->SetPosition(cell.NewPos);
+                if (!flying) cube->SetPosition(cell.NewPos);
                 cube->SetName(CubeName(CubePrefix::Settled, cell.Idx, x, y));
             }
         }
@@ -384,8 +409,9 @@ void MakeCube::SeledObject(const std::string& str) {
     if (in.cell) TouchLocXR = in.cell->x, TouchLocYR = in.cell->y;
     if (r.outcome == PickOutcome::Ignored) return;
 
-    GameObject* touched = engine().scene().FindByName(str);
-    const Vec3 p = touched ? touched->position() : Vec3(0);
+    // The cell's place rather than the cube's: a cube picked while it still
+    // flies in would leave the marker and the path line off the board.
+    const Vec3 p(CaleLocPointX(TouchLocXR), CaleLocPointY(TouchLocYR), 0);
     if (r.outcome != PickOutcome::FirstPick) {
         TouchLocX1 = TouchLocXR;
         TouchLocY1 = TouchLocYR;

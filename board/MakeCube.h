@@ -52,6 +52,10 @@ public:
     // name and facing.
     void PlaceDealtCubes(bool flag);
     void MoveRandom(float dtime);
+    // Sends a cube that still flies in to the cell a reshuffle gave it.
+    void RetargetFlight(GameObject& cube, const Vec3& cellPos);
+    // The cube's opening flight is still under way.
+    static bool FlyingIn(const GameObject& cube);
     int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
