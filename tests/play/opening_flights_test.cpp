@@ -1,6 +1,7 @@
 // The opening: the hint and reshuffle buttons come alive while cubes still
 // fly in, and picks start before the last of them lands. Whatever the player
-// does meanwhile, every tile ends on the cell the board holds it in.
+// does meanwhile, every tile ends on the cell the board holds it in. (A pair
+// removed in flight: path_animation_test.)
 
 #include <cmath>
 #include <sstream>
@@ -90,24 +91,6 @@ protected:
             }
         return nullptr;
     }
-    // A joinable pair of which the first still flies in, both reachable by
-    // a tap.
-    bool FindFlyingPair(int& x1, int& y1, int& x2, int& y2) {
-        const int w = BoardStatics::DefMaxX, h = BoardStatics::DefMaxY;
-        for (int a = 0; a < w * h; ++a)
-            for (int b = 0; b < w * h; ++b) {
-                const cCells& ca = board->Cells[a % w][a / w];
-                const cCells& cb = board->Cells[b % w][b / w];
-                if (a == b || !IsTileIdx(ca.Idx) || !IsTileIdx(cb.Idx) || ca.Type != cb.Type || !ca.Cobj || !cb.Cobj)
-                    continue;
-                if (!FlyingIn(*ca.Cobj) || !Tappable(ca.Cobj) || !Tappable(cb.Cobj)) continue;
-                if (board->Grid().Connect(a % w, a / w, b % w, b / w).result < 1) continue;
-                x1 = a % w, y1 = a / w, x2 = b % w, y2 = b / w;
-                return true;
-            }
-        return false;
-    }
-
     double loadedAt_ = 0;
 };
 
@@ -169,29 +152,6 @@ TEST_F(OpeningFlightsTest, APickDuringTheFlightsMarksTheCell) {
     EXPECT_LT(glm::distance(Vec2(mask->position()), Vec2(cell)), 1e-4f);
     Settle();
     EXPECT_LT(glm::distance(Vec2(mask->position()), Vec2(cube->position())), 1e-4f);
-    EXPECT_EQ(Misplaced(), "");
-}
-
-// A pair removed while one of its cubes still flies in leaves along the
-// removal path alone: the opening flight no longer steers it.
-TEST_F(OpeningFlightsTest, APairRemovedDuringTheFlightsFliesOffAlone) {
-    Load(2, 299);
-    ASSERT_TRUE(RunUntil([&] { return play->StartRunFlag; }, 6));
-    int x1, y1, x2, y2;
-    ASSERT_TRUE(RunUntil([&] { return FindFlyingPair(x1, y1, x2, y2); }, 1));
-    GameObject* flying = CubeAt(x1, y1);
-    // The partner first, so that the pair goes while the other still flies.
-    Tap(CubeAt(x2, y2));
-    Run(0.1f);
-    Tap(flying);
-    ASSERT_EQ(board->Cells[x1][y1].Idx, -1) << "pair not removed";
-    const auto flights = flying->GetComponents<PathFollower>();
-    ASSERT_EQ(flights.size(), 2u);
-    EXPECT_EQ(flights[0]->StartFlag, PathFollower::Finished);  // the opening flight, ended
-    EXPECT_EQ(flights[0]->PathObj, nullptr);
-    EXPECT_TRUE(flights[1]->Reverse);
-    Run(2.1f);  // the removed cubes gone
-    Settle();
     EXPECT_EQ(Misplaced(), "");
 }
 
