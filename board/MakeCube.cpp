@@ -15,6 +15,12 @@
 
 namespace twinpath {
 
+namespace {
+// How long the word of a reshuffle the player did not ask for stays, when
+// no pick ends it first.
+constexpr float kNoPairsMessTime = 3.0f;
+}  // namespace
+
 MakeCube::MakeCube() = default;
 MakeCube::~MakeCube() = default;
 
@@ -274,10 +280,30 @@ void MakeCube::SetReshuffle(int) {
     KeepSelectTime = 0;
     KeepSelectCount = 0;
     if (PlayStatus::ReshuffleCount > 0) --PlayStatus::ReshuffleCount;
+    NoPairReshuffle = false;
+    ClearNoPairsMessage();
+}
+
+const char* MakeCube::NoPairsText(bool chinese) {
+    return chinese ? "无牌可消：已重新洗牌" : "No pairs left: tiles reshuffled";
+}
+
+void MakeCube::ClearNoPairsMessage() {
+    NoPairsMessTime = 0;
+    // Only the board's own word: a layout fault stays on the line.
+    if (PlayStatus::MessTextString == NoPairsText(false) || PlayStatus::MessTextString == NoPairsText(true))
+        PlayStatus::MessTextString = "";
 }
 
 void MakeCube::RunReshuffleStep() {
     PlayStatus::PlaySoundIdx = Sound::SD_Reshuffle;
+    // Tiles that move by themselves need a word, or the count jumps from
+    // no pairs to several for no reason the player sees.
+    if (NoPairReshuffle && PlayStatus::MessTextString.empty()) {
+        PlayStatus::MessTextString = NoPairsText(AdStatus::LangZhFlag);
+        NoPairsMessTime = kNoPairsMessTime;
+    }
+    NoPairReshuffle = false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         RandomStartup(false);
         FunctionKeyBusyTime = 1.5f;
@@ -330,6 +356,7 @@ void MakeCube::SetHint(int) {
                                   Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), MarkerDepth), HintScale);
     ShowHintTime = 5.5f;
     BusyTime = 0.35f;
+    ClearNoPairsMessage();
     BoardStatics::SeledCount = 0;
     KeepSelectTime = 0;
     KeepSelectCount = 0;
@@ -371,8 +398,14 @@ void MakeCube::StepFrame(float dt) {
                 BoardStatics::SeledCount = 0;
                 RepTime = 1.0f;
                 BusyTime = 1.5f;
+                NoPairReshuffle = true;
+                BoardLog->Write("No removable pair left: the board reshuffles");
             }
         }
+    }
+    if (NoPairsMessTime > 0) {
+        NoPairsMessTime -= dt;
+        if (NoPairsMessTime <= 0) ClearNoPairsMessage();
     }
     if (BusyTime > 0) BusyTime -= dt;
     if (RepTime > 0) {
@@ -403,6 +436,8 @@ void MakeCube::SeledObject(const std::string& str) {
     const PickResult r = DecidePick(Grid(), in);
 
     if (r.outcome == PickOutcome::Busy) return;
+    // Play goes on: the word of the last reshuffle has been seen.
+    ClearNoPairsMessage();
     // Any pick the board takes ends a hint that is showing.
     if (ShowHintTime > 0.1f) ShowHintTime = -0.05f;
     DestroyHintMarkers();

@@ -59,6 +59,9 @@ public:
     int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
+    // The message line's word that the board reshuffled itself, in the
+    // game's language.
+    static const char* NoPairsText(bool chinese);
 
     // ---- connection rule and hint ----
     // The connection test (BoardGrid::Connect); a path's corners go to
@@ -153,6 +156,12 @@ public:
     std::array<PathFollower*, 400> PathScripts{};
     std::array<bool, 400> PathRunFlag{};
 
+    // The reshuffle that RepTime counts down to was started by the no-pair
+    // check, not asked for.
+    bool NoPairReshuffle = false;
+    // Seconds the no-pair message still shows, unless play goes on first.
+    float NoPairsMessTime = 0.0f;
+
     // How many deals and pair counts ran since the scene started (for tests
     // and state dumps).
     int DealsRun = 0;
@@ -176,6 +185,7 @@ private:
     void HideMasks();
     void ApplyConnection(const Connection& c);
     void RemovePickedPair(const PickResult& r);
+    void ClearNoPairsMessage();
 
     Random ownRandom_;
     Log ownLog_;

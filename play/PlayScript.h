@@ -153,6 +153,8 @@ public:
     // ---- display fields ----
     std::string LevelName;
     Text *LevelText = nullptr, *TileText = nullptr, *TimeText = nullptr, *BestText = nullptr, *MessText = nullptr;
+    GameObject* MessBack = nullptr;
+    Text *TileCaption = nullptr, *BestCaption = nullptr;
     Button *HintButton = nullptr, *ReshuffleButton = nullptr;
     Text *HintText = nullptr, *ReshuffleText = nullptr;
     GameObject* FinalPanelObject = nullptr;

@@ -72,6 +72,10 @@ inline constexpr char TileText[] = "MenuPanel/Canvas/TileText";
 inline constexpr char TimeText[] = "MenuPanel/Canvas/TimeText";
 inline constexpr char BestText[] = "MenuPanel/Canvas/BestText";
 inline constexpr char MessText[] = "MenuPanel/Canvas/MessText";
+inline constexpr char MessBack[] = "MenuPanel/Canvas/MessBack";  // the message line's chip
+// What the side values count.
+inline constexpr char TileCaption[] = "MenuPanel/Canvas/TileCaption";
+inline constexpr char BestCaption[] = "MenuPanel/Canvas/BestCaption";
 inline constexpr char TopImage[] = "MenuPanel/Canvas/TopImage";
 inline constexpr char TopNameImage[] = "MenuPanel/Canvas/TopNameImage";
 inline constexpr char TopDecImage[] = "MenuPanel/Canvas/TopDecImage";
