@@ -182,6 +182,9 @@ void PlayScript::InitFinalPanel() {
     FinalPanelObject = hasNext ? withNext : plain;
     FinalTimeText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9TimeText : HudPath::FinalTimeText);
     SetLabel(FinalTimeText, "");
+    NewBestText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9NewBest : HudPath::FinalNewBest);
+    SetLabel(NewBestText, AdStatus::LangZhFlag ? "新纪录！" : "New best!");
+    if (NewBestText) SetShown(NewBestText->gameObject(), false);
 }
 
 void PlayScript::InitGameOverPanel() {
@@ -245,6 +248,7 @@ void PlayScript::ShowFinalPanel() {
     SetShown(FinalPanelObject, true);
     SetLabel(FinalTimeText,
              SelChallenge >= 1 ? std::to_string(PlayStatus::CurrentScore) : FormatClock(CurrentRunTime));
+    if (NewBestText) SetShown(NewBestText->gameObject(), NewBestFlag);
     SendToEffects(Msg::CreateFinalTime);
 }
 

@@ -45,6 +45,7 @@ const Color kShade{0, 0, 0, 0.55f};
 const Color kBadge{0.08f, 0.07f, 0.09f, 0.9f};
 const Color kNotice{0.08f, 0.07f, 0.09f, 0.8f};
 const Color kCaption{1, 1, 1, 0.72f};
+const Color kGold{1.0f, 0.84f, 0.36f, 1};
 
 class UiBuilder {
 public:
@@ -214,6 +215,14 @@ GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name,
     return panel;
 }
 
+// Under the result of a win that beats the level's best; the controller
+// writes and shows it.
+void NewBestLabel(UiBuilder& ui, GameObject* panel, Vec2 at) {
+    GameObject* o = ui.Label("NewBestText", panel, {0.5f, 0.5f}, at, {760, 84}, 72);
+    o->GetComponent<Text>()->color = kGold;
+    o->SetActive(false);
+}
+
 void BuildFinalPanels(Engine& e) {
     UiBuilder ui(e);
     // The panels' buttons are wide anyway; what matters is that the title
@@ -236,12 +245,14 @@ void BuildFinalPanels(Engine& e) {
     GameObject* final = EndPanel(ui, canvas, "FinalPanel", units);
     ui.Picture("Title", final, mid, {0, 380}, {900, 320});
     ui.Label("FinalTimeText", final, mid, {0, 90}, {760, 170}, 130);
+    NewBestLabel(ui, final, {0, -70});
     ui.PushButton("PbAgain", final, mid, {-205, -250}, wide, again);
     ui.PushButton("PbExit", final, mid, {205, -250}, wide, exit);
 
     GameObject* final9 = EndPanel(ui, canvas, "Final9Panel", units);
     ui.Picture("Title", final9, mid, {0, 380}, {900, 320});
-    ui.Label("FinalTimeText", final9, mid, {0, 110}, {760, 170}, 130);
+    ui.Label("FinalTimeText", final9, mid, {0, 130}, {760, 170}, 130);
+    NewBestLabel(ui, final9, {0, -4});
     ui.PushButton("PbNext", final9, mid, {0, -130}, wide, next);
     ui.PushButton("PbAgain", final9, mid, {-205, -340}, wide, again);
     ui.PushButton("PbExit", final9, mid, {205, -340}, wide, exit);
