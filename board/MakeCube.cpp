@@ -6,12 +6,19 @@
 #include "board/BoardObjects.h"
 #include "board/GameSelection.h"
 #include "board/LevelValues.h"
+#include "board/PathFollower.h"
 #include "engine/Engine.h"
 #include "engine/InputFile.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 
 namespace twinpath {
+
+namespace {
+// How long the word of a reshuffle the player did not ask for stays, when
+// no pick ends it first.
+constexpr float kNoPairsMessTime = 3.0f;
+}  // namespace
 
 MakeCube::MakeCube() = default;
 MakeCube::~MakeCube() = default;
@@ -197,12 +204,32 @@ void MakeCube::PlaceDealtCubes(bool flag) {
             const bool tileName = !cube->name().empty() && cube->name()[0] == 'M';
             if (tileName) cube->SetName(CubeName(CubePrefix::Tile, cell.Idx, x, y));
             cube->SetEulerAngles(y < BoardStatics::DefMaxY && tileName ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
+            if (!flag) RetargetFlight(*cube, cell.NewPos);
         }
     if (!flag) {
         MoveSpeed = 3.5f;
         MoveTime = 1.25f;
         BusyTime = 1.0f;
     }
+}
+
+// A reshuffle while the cubes still fly in: a cube on its way lands on the
+// cell this deal gave it; one already sliding home along its row is left to
+// the glide, which starts from where it is.
+void MakeCube::RetargetFlight(GameObject& cube, const Vec3& cellPos) {
+    PathFollower* flight = cube.GetComponent<PathFollower>();
+    if (!flight || !flight->FlyingIn()) return;
+    if (flight->StartFlag == PathFollower::Homing) {
+        flight->Stop();
+        return;
+    }
+    // The flight homes in the parent's space.
+    flight->OrgPos = cube.parent() ? Vec3(glm::inverse(cube.parent()->WorldMatrix()) * Vec4(cellPos, 1)) : cellPos;
+}
+
+bool MakeCube::FlyingIn(const GameObject& cube) {
+    const PathFollower* flight = cube.GetComponent<PathFollower>();
+    return flight && flight->FlyingIn();
 }
 
 void MakeCube::MoveRandom(float dtime) {
@@ -213,16 +240,20 @@ void MakeCube::MoveRandom(float dtime) {
             cCells& cell = Cells[x][y];
             if (!IsTileIdx(cell.Idx) || !cell.Cobj) continue;
             GameObject* cube = cell.Cobj;
-            const float step = cell.Dist * MoveSpeed * dtime;
-            const Vec3 at = cube->position();
-            const float remaining = glm::distance(at, cell.NewPos);
-            if (remaining <= step || remaining == 0.0f)
-                cube->SetPosition(cell.NewPos);
-            else
-                cube->SetPosition(at + (cell.NewPos - at) * (step / remaining));
+            // Its flight carries it to the cell; the glide would fight it.
+            const bool flying = FlyingIn(*cube);
+            if (!flying) {
+                const float step = cell.Dist * MoveSpeed * dtime;
+                const Vec3 at = cube->position();
+                const float remaining = glm::distance(at, cell.NewPos);
+                if (remaining <= step || remaining == 0.0f)
+                    cube->SetPosition(cell.NewPos);
+                else
+                    cube->SetPosition(at + (cell.NewPos - at) * (step / remaining));
+            }
             cell.OrgPos = cell.NewPos;
             if (MoveTime <= 0) {
-                cube->SetPosition(cell.NewPos);
+                if (!flying) cube->SetPosition(cell.NewPos);
                 cube->SetName(CubeName(CubePrefix::Settled, cell.Idx, x, y));
             }
         }
@@ -248,10 +279,30 @@ void MakeCube::SetReshuffle(int) {
     KeepSelectTime = 0;
     KeepSelectCount = 0;
     if (PlayStatus::ReshuffleCount > 0) --PlayStatus::ReshuffleCount;
+    NoPairReshuffle = false;
+    ClearNoPairsMessage();
+}
+
+const char* MakeCube::NoPairsText(bool chinese) {
+    return chinese ? "无牌可消：已重新洗牌" : "No pairs left: tiles reshuffled";
+}
+
+void MakeCube::ClearNoPairsMessage() {
+    NoPairsMessTime = 0;
+    // Only the board's own word: a layout fault stays on the line.
+    if (PlayStatus::MessTextString == NoPairsText(false) || PlayStatus::MessTextString == NoPairsText(true))
+        PlayStatus::MessTextString = "";
 }
 
 void MakeCube::RunReshuffleStep() {
     PlayStatus::PlaySoundIdx = Sound::SD_Reshuffle;
+    // Tiles that move by themselves need a word, or the count jumps from
+    // no pairs to several for no reason the player sees.
+    if (NoPairReshuffle && PlayStatus::MessTextString.empty()) {
+        PlayStatus::MessTextString = NoPairsText(AdStatus::LangZhFlag);
+        NoPairsMessTime = kNoPairsMessTime;
+    }
+    NoPairReshuffle = false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         RandomStartup(false);
         FunctionKeyBusyTime = 1.5f;
@@ -304,6 +355,7 @@ void MakeCube::SetHint(int) {
                                   Vec3(CaleLocPointX(enPairHitX2), CaleLocPointY(enPairHitY2), MarkerDepth), HintScale);
     ShowHintTime = 5.5f;
     BusyTime = 0.35f;
+    ClearNoPairsMessage();
     BoardStatics::SeledCount = 0;
     KeepSelectTime = 0;
     KeepSelectCount = 0;
@@ -345,8 +397,14 @@ void MakeCube::StepFrame(float dt) {
                 BoardStatics::SeledCount = 0;
                 RepTime = 1.0f;
                 BusyTime = 1.5f;
+                NoPairReshuffle = true;
+                BoardLog->Write("No removable pair left: the board reshuffles");
             }
         }
+    }
+    if (NoPairsMessTime > 0) {
+        NoPairsMessTime -= dt;
+        if (NoPairsMessTime <= 0) ClearNoPairsMessage();
     }
     if (BusyTime > 0) BusyTime -= dt;
     if (RepTime > 0) {
@@ -377,14 +435,17 @@ void MakeCube::SeledObject(const std::string& str) {
     const PickResult r = DecidePick(Grid(), in);
 
     if (r.outcome == PickOutcome::Busy) return;
+    // Play goes on: the word of the last reshuffle has been seen.
+    ClearNoPairsMessage();
     // Any pick the board takes ends a hint that is showing.
     if (ShowHintTime > 0.1f) ShowHintTime = -0.05f;
     DestroyHintMarkers();
     if (in.cell) TouchLocXR = in.cell->x, TouchLocYR = in.cell->y;
     if (r.outcome == PickOutcome::Ignored) return;
 
-    GameObject* touched = engine().scene().FindByName(str);
-    const Vec3 p = touched ? touched->position() : Vec3(0);
+    // The cell's place rather than the cube's: a cube picked while it still
+    // flies in would leave the marker and the path line off the board.
+    const Vec3 p(CaleLocPointX(TouchLocXR), CaleLocPointY(TouchLocYR), 0);
     if (r.outcome != PickOutcome::FirstPick) {
         TouchLocX1 = TouchLocXR;
         TouchLocY1 = TouchLocYR;

@@ -52,9 +52,16 @@ public:
     // name and facing.
     void PlaceDealtCubes(bool flag);
     void MoveRandom(float dtime);
+    // Sends a cube that still flies in to the cell a reshuffle gave it.
+    void RetargetFlight(GameObject& cube, const Vec3& cellPos);
+    // The cube's opening flight is still under way.
+    static bool FlyingIn(const GameObject& cube);
     int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
+    // The message line's word that the board reshuffled itself, in the
+    // game's language.
+    static const char* NoPairsText(bool chinese);
 
     // ---- connection rule and hint ----
     // The connection test (BoardGrid::Connect); a path's corners go to
@@ -149,6 +156,12 @@ public:
     std::array<PathFollower*, 400> PathScripts{};
     std::array<bool, 400> PathRunFlag{};
 
+    // The reshuffle that RepTime counts down to was started by the no-pair
+    // check, not asked for.
+    bool NoPairReshuffle = false;
+    // Seconds the no-pair message still shows, unless play goes on first.
+    float NoPairsMessTime = 0.0f;
+
     // How many deals and pair counts ran since the scene started (for tests
     // and state dumps).
     int DealsRun = 0;
@@ -175,6 +188,7 @@ private:
     void HideMasks();
     void ApplyConnection(const Connection& c);
     void RemovePickedPair(const PickResult& r);
+    void ClearNoPairsMessage();
 
     Random ownRandom_;
     Log ownLog_;

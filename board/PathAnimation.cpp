@@ -51,6 +51,9 @@ void MakeCube::InitPathObject(GameObject* gobj, int rei, int type) {
         return;
     }
     if (auto* renderer = gobj->GetComponent<MeshRenderer>()) renderer->enabled = true;
+    // One flight at a time: a cube removed while it still flies in leaves
+    // from where it is, and its opening flight no longer pulls it home.
+    for (PathFollower* earlier : gobj->GetComponents<PathFollower>()) earlier->Stop();
     auto* follower = gobj->AddComponent<PathFollower>();
     PathScripts[rei] = follower;
     if (type != kStartPath && type != kRemovalPath) return;

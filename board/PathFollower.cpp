@@ -97,6 +97,16 @@ void PathFollower::OnPathChanged() {
     if (pathCurve) distanceTravelled_ = pathCurve->GetClosestDistanceAlongPath(gameObject()->position());
 }
 
+void PathFollower::Stop() {
+    if (StartFlag == Finished) return;
+    if (StartFlag == Travelling) {
+        gameObject()->localScale = OrgScale;
+        gameObject()->SetLocalEulerAngles(FixedRotate);
+    }
+    DropCurve();
+    StartFlag = Finished;
+}
+
 void PathFollower::DropCurve() {
     if (pathCurve && listenerId_) pathCurve->RemovePathUpdatedListener(listenerId_);
     listenerId_ = 0;

@@ -20,6 +20,12 @@ public:
     void OnDestroy() override;
     void OnPathChanged();
 
+    // The opening flight is under way: waiting, on the curve or homing.
+    bool FlyingIn() const { return StartFlag != Finished && !Reverse; }
+    // Ends the flight where the cube is, at its full size and facing the
+    // player; another movement takes it from there.
+    void Stop();
+
     PathCreator* pathCurve = nullptr;
     EndOfPathInstruction endOfPathInstruction = EndOfPathInstruction::Stop;
     float Speed = 5.0f;

@@ -157,6 +157,9 @@ public:
     TextAnchor alignment = TextAnchor::MiddleCenter;
     bool bold = false;
     float lineSpacing = 1.0f;
+    // Lines end where the next word (or, in Chinese, the next character)
+    // would pass the rectangle's right edge, not only at line feeds.
+    bool wrap = false;
     bool enabled = true;
 };
 

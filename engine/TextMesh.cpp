@@ -49,19 +49,79 @@ std::u32string DecodeUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+// Chinese and Japanese text has no spaces: a line may end before any
+// ideograph.
+bool MayBreakBefore(char32_t c) { return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF); }
+
+struct Lines {
+    std::vector<int> lineOf;    // per character
+    std::vector<char> blank;    // a line feed, or a space a line ends at
+    std::vector<float> widths;  // per line
+};
+
+Lines BreakLines(const std::u32string& chars, const std::vector<float>& advances, float maxWidth, bool wrap) {
+    const std::size_t n = chars.size();
+    Lines l{std::vector<int>(n, 0), std::vector<char>(n, 0), {}};
+    constexpr std::size_t none = static_cast<std::size_t>(-1);
+    int line = 0;
+    std::size_t begin = 0;  // first character of this line
+    // The last places this line may end: a space, which keeps words and
+    // bracketed groups whole, else before an ideograph.
+    std::size_t space = none, ideograph = none;
+    float width = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const char32_t c = chars[i];
+        if (c == U'\n') {
+            l.blank[i] = 1;
+            l.lineOf[i] = line++;
+            begin = i + 1, space = ideograph = none, width = 0;
+            continue;
+        }
+        if (wrap) {
+            if (c == U' ' && i > begin) space = i;
+            if (i > begin && MayBreakBefore(c)) ideograph = i;
+            const std::size_t breakAt = space != none ? space : ideograph;
+            if (c != U' ' && width + advances[i] > maxWidth && breakAt != none) {
+                // What follows the break moves down; a space there goes blank.
+                const bool atSpace = chars[breakAt] == U' ';
+                if (atSpace) l.blank[breakAt] = 1;
+                ++line;
+                begin = atSpace ? breakAt + 1 : breakAt;
+                width = 0;
+                space = ideograph = none;
+                for (std::size_t k = begin; k <= i; ++k) {
+                    if (k > begin && chars[k] == U' ') space = k;
+                    if (k > begin && MayBreakBefore(chars[k])) ideograph = k;
+                    if (k == i) break;
+                    l.lineOf[k] = line;
+                    width += advances[k];
+                }
+            }
+        }
+        l.lineOf[i] = line;
+        width += advances[i];
+    }
+    l.widths.assign(static_cast<std::size_t>(line) + 1, 0.0f);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!l.blank[i]) l.widths[static_cast<std::size_t>(l.lineOf[i])] += advances[i];
+    return l;
+}
+
+}  // namespace
+
 void BuildTextMesh(const Text& text, Vec2 rectSize, GlyphSource& glyphs, VertexHelper& out) {
     out.Clear();
     const std::u32string chars = DecodeUtf8(text.text);
     const int px = std::max(1, text.fontSize);
     const float lineHeight = glyphs.LineHeight(px) * text.lineSpacing;
+    std::vector<float> advances;
+    advances.reserve(chars.size());
+    for (char32_t c : chars) advances.push_back(c == U'\n' ? 0.0f : glyphs.Glyph(c, px, text.bold).advance);
     // Line widths first, for the alignment.
-    std::vector<float> widths{0.0f};
-    for (char32_t c : chars) {
-        if (c == U'\n')
-            widths.push_back(0.0f);
-        else
-            widths.back() += glyphs.Glyph(c, px, text.bold).advance;
-    }
+    const Lines lines = BreakLines(chars, advances, rectSize.x, text.wrap && rectSize.x > 0);
+    const std::vector<float>& widths = lines.widths;
     const int column = static_cast<int>(text.alignment) % 3;  // left, centre, right
     const int row = static_cast<int>(text.alignment) / 3;     // upper, middle, lower
     const float blockHeight = lineHeight * static_cast<float>(widths.size());
@@ -80,14 +140,23 @@ void BuildTextMesh(const Text& text, Vec2 rectSize, GlyphSource& glyphs, VertexH
         vx.uv = Vec2(u, v);
         return vx;
     };
-    for (char32_t c : chars) {
-        if (c == U'\n') {
-            // The line feed is a quad too, with nothing to show.
-            out.AddQuad({vertex(penX, baseline, 0, 0), vertex(penX, baseline, 0, 0), vertex(penX, baseline, 0, 0),
-                         vertex(penX, baseline, 0, 0)});
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const char32_t c = chars[i];
+        while (line < static_cast<std::size_t>(lines.lineOf[i])) {
             ++line;
             penX = lineStart(line);
             baseline -= lineHeight;
+        }
+        if (lines.blank[i]) {
+            // The line feed (or the space a line ends at) is a quad too,
+            // with nothing to show.
+            out.AddQuad({vertex(penX, baseline, 0, 0), vertex(penX, baseline, 0, 0), vertex(penX, baseline, 0, 0),
+                         vertex(penX, baseline, 0, 0)});
+            if (c == U'\n') {
+                ++line;
+                penX = lineStart(line);
+                baseline -= lineHeight;
+            }
             continue;
         }
         const GlyphBox g = glyphs.Glyph(c, px, text.bold);

@@ -51,7 +51,10 @@ public:
 // Code points of a UTF-8 text; malformed bytes read as U+FFFD.
 std::u32string DecodeUtf8(const std::string& text);
 
-// Lays out `text` inside a rectangle of `rectSize` reference pixels.
+// Lays out `text` inside a rectangle of `rectSize` reference pixels. A
+// wrapping label breaks its lines at spaces, which then show nothing like a
+// line feed, or before an ideograph; a word wider than the rectangle stays
+// whole.
 void BuildTextMesh(const Text& text, Vec2 rectSize, GlyphSource& glyphs, VertexHelper& out);
 
 // Runs every mesh modifier attached to the object over the label's vertices.

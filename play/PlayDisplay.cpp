@@ -36,7 +36,7 @@ void Colour(Engine& e, const std::string& object, Color c) {
 }
 
 void SetShown(GameObject* o, bool shown) {
-    if (o) o->SetActive(shown);
+    if (o && o->activeSelf() != shown) o->SetActive(shown);
 }
 
 }  // namespace
@@ -139,6 +139,7 @@ void PlayScript::InitMenuPanel() {
     TimeText = ComponentAt<Text>(e, HudPath::TimeText);
     BestText = ComponentAt<Text>(e, HudPath::BestText);
     MessText = ComponentAt<Text>(e, HudPath::MessText);
+    MessBack = scene.Find(HudPath::MessBack);
     for (Text* t : {LevelText, TileText, TimeText, BestText, MessText}) SetLabel(t, "");
     HintButton = ComponentAt<Button>(e, HudPath::PbHint);
     ReshuffleButton = ComponentAt<Button>(e, HudPath::PbReshuffle);
@@ -146,6 +147,13 @@ void PlayScript::InitMenuPanel() {
     ReshuffleText = ComponentAt<Text>(e, HudPath::PbReshuffleText);
     SetLabel(HintText, "");
     SetLabel(ReshuffleText, "");
+    // The side values say nothing of what they count: tiles left with the
+    // pairs that can go now, and the best of the level.
+    TileCaption = ComponentAt<Text>(e, HudPath::TileCaption);
+    BestCaption = ComponentAt<Text>(e, HudPath::BestCaption);
+    const bool zh = AdStatus::LangZhFlag;
+    SetLabel(TileCaption, zh ? "剩余 (可消)" : "tiles (pairs)");
+    SetLabel(BestCaption, zh ? "最佳" : "best");
     // Tall screens: clear of the notch at the top and of the home bar below.
     if (RateWH < 0.51f) {
         GameObject* canvas = scene.Find(HudPath::Canvas);
@@ -174,6 +182,9 @@ void PlayScript::InitFinalPanel() {
     FinalPanelObject = hasNext ? withNext : plain;
     FinalTimeText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9TimeText : HudPath::FinalTimeText);
     SetLabel(FinalTimeText, "");
+    NewBestText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9NewBest : HudPath::FinalNewBest);
+    SetLabel(NewBestText, AdStatus::LangZhFlag ? "新纪录！" : "New best!");
+    if (NewBestText) SetShown(NewBestText->gameObject(), false);
 }
 
 void PlayScript::InitGameOverPanel() {
@@ -190,7 +201,13 @@ void PlayScript::ShowUI() {
     SetLabel(LevelText, LevelName);
     SetLabel(TileText, std::to_string(PlayStatus::CardAmount) + "(" + std::to_string(PlayStatus::enPairAmounmt) + ")");
     SetLabel(BestText, BestFormatted);
+    if (BestCaption) SetShown(BestCaption->gameObject(), !BestFormatted.empty());  // no best yet, no caption
     SetLabel(MessText, PlayStatus::MessTextString);
+    // The message line lies over the board's edge: there only while it says
+    // something.
+    const bool message = !PlayStatus::MessTextString.empty();
+    if (MessText) SetShown(MessText->gameObject(), message);
+    SetShown(MessBack, message);
     SetLabel(HintText, std::to_string(PlayStatus::HintCount));
     SetLabel(ReshuffleText, std::to_string(PlayStatus::ReshuffleCount));
     if (HintButton) HintButton->interactable = PlayStatus::HintCount != 0;
@@ -231,6 +248,7 @@ void PlayScript::ShowFinalPanel() {
     SetShown(FinalPanelObject, true);
     SetLabel(FinalTimeText,
              SelChallenge >= 1 ? std::to_string(PlayStatus::CurrentScore) : FormatClock(CurrentRunTime));
+    if (NewBestText) SetShown(NewBestText->gameObject(), NewBestFlag);
     SendToEffects(Msg::CreateFinalTime);
 }
 

@@ -152,10 +152,12 @@ void PlayScript::StepMachine() {
             if (waiting) break;
             GameOverType = 2;
             EndOfGameAds();
-            if (WinRecorded)
+            if (WinRecorded) {
                 ReadRecord(SelLevel);
-            else
+            } else {
+                NewBestFlag = IsNewBest(SelChallenge, RecordScore, RecordTime, PlayStatus::CurrentScore, CurrentRunTime);
                 WriteRecord(SelLevel, CurrentRunTime);
+            }
             CreateExpFinal();
             ShowFinalPanel();
             PlaySound(SD_Final);
@@ -198,8 +200,17 @@ void PlayScript::OnWinSeen() {
         score += TimeBonus(CurrentRunTime, PlayStatus::DefMaxRunTime);
         clock = PlayStatus::DefMaxRunTime;  // where the count-up leaves the clock
     }
+    // The records read when the game started say whether this is a new
+    // best, whatever another instance stores meanwhile.
+    NewBestFlag = IsNewBest(SelChallenge, RecordScore, RecordTime, score, clock);
     StoreResult(clock, score);
     WinRecorded = true;
+}
+
+bool PlayScript::IsNewBest(int selChallenge, int recordScore, float recordTime, int score, float clock) {
+    if (!(clock >= 5.0f)) return false;  // stored as no record at all
+    if (selChallenge >= 1) return score > recordScore;
+    return !(recordTime >= 5.0f) || clock < recordTime;
 }
 
 int PlayScript::TimeBonus(float runTime, float maxRunTime) {

@@ -52,6 +52,11 @@ public:
     int LevelCount() const;
     std::string RecordSuffix() const;
 
+    // Whether a win stores a better best than the level had when the game
+    // started: the score in challenge and relax mode, the time in the
+    // difficulty mode (any first win under a record kept). A tie is none,
+    // and a win too short to be stored is none.
+    static bool IsNewBest(int selChallenge, int recordScore, float recordTime, int score, float clock);
     // A duration as total minutes and seconds, "62:05"; whole days dropped.
     // Below zero reads 00:00; beyond any game (a damaged record) "".
     static std::string FormatClock(double seconds);
@@ -137,6 +142,8 @@ public:
     // The result of a win is stored when the win is seen, so that leaving
     // during the closing sequence keeps it.
     bool WinRecorded = false;
+    // The win beat the best the level had when the game started.
+    bool NewBestFlag = false;
 
     // ---- input and camera fields ----
     float RateWH = 1.0f;
@@ -154,10 +161,13 @@ public:
     // ---- display fields ----
     std::string LevelName;
     Text *LevelText = nullptr, *TileText = nullptr, *TimeText = nullptr, *BestText = nullptr, *MessText = nullptr;
+    GameObject* MessBack = nullptr;
+    Text *TileCaption = nullptr, *BestCaption = nullptr;
     Button *HintButton = nullptr, *ReshuffleButton = nullptr;
     Text *HintText = nullptr, *ReshuffleText = nullptr;
     GameObject* FinalPanelObject = nullptr;
     Text* FinalTimeText = nullptr;
+    Text* NewBestText = nullptr;  // on the win panel, shown for a new best
     GameObject* OverPanelObject = nullptr;
     GameObject* ProgressShowBarObj = nullptr;
     ProgressShowBar* ShowBarObj = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <tuple>
 
 #include "engine/Engine.h"
 #include "menus/CanvasFit.h"
@@ -28,12 +29,23 @@ constexpr int kLowestLabel = kLabelSize - 4;
 // The bars' name plate and both side labels need this much across.
 constexpr float kBarMinWidth = 660.0f;
 // A side label's longest count, "156(30)", takes about this many units of
-// width per unit of type.
-constexpr float kSideLabelWidthPerUnit = 3.5f;
+// width per unit of type (bold digits are wide).
+constexpr float kSideLabelWidthPerUnit = 4.4f;
+// The name plate, and the least of its size a narrow bar may shrink it to.
+constexpr Vec2 kNamePlate{380, 100};
+constexpr float kLeastPlate = 0.6f;
+// The clock's plate holds "00:00" or a five-digit score at its type.
+constexpr float kLeastTimePlate = 260.0f;
+// The captions' type, and the width "tiles (pairs)" takes per unit of it.
+constexpr int kCaptionLabel = 34;
+constexpr float kCaptionWidthPerUnit = 5.7f;
 
 const Color kWhite{1, 1, 1, 1};
 const Color kShade{0, 0, 0, 0.55f};
 const Color kBadge{0.08f, 0.07f, 0.09f, 0.9f};
+const Color kNotice{0.08f, 0.07f, 0.09f, 0.8f};
+const Color kCaption{1, 1, 1, 0.72f};
+const Color kGold{1.0f, 0.84f, 0.36f, 1};
 
 class UiBuilder {
 public:
@@ -120,20 +132,48 @@ void BuildMenuPanel(Engine& e) {
     // screen (more on taller ones), so the bars keep to that.
     const Vec2 top{0.5f, 1.0f};
     const float row1 = -56, row2 = -128;
-    ui.Picture("TopImage", canvas, top, {0, -kTopBar / 2}, {w, kTopBar});
-    ui.Picture("TopNameImage", canvas, top, {0, row1}, {380, 100});
-    ui.Picture("TopDecImage", canvas, top, {0, row2}, {std::min(w - 60, 440.0f), 68});
-    const float side = std::min((w - 380) / 2 - 20, 330.0f);
     // A bar made narrow by a dense small screen leaves the side labels less
     // room: their type shrinks with it, never below what the eye needs.
     const float scale = units.height > 0 ? e.screenSize.y / units.height : 0;
     const float readable = scale > 0 ? MmToPixels(MinTextMm, e.screenDpi) / scale : 0;
-    const int sideLabel = std::min(kLabelSize, std::max(static_cast<int>(std::ceil(readable)),
-                                                        static_cast<int>(side / kSideLabelWidthPerUnit)));
+    const int readableUnits = static_cast<int>(std::ceil(readable));
+    const float room = std::min((w - kNamePlate.x) / 2 - 20, 330.0f);
+    const int sideLabel =
+        std::min(kLabelSize, std::max(readableUnits, static_cast<int>(room / kSideLabelWidthPerUnit)));
+    // Where even that type does not fit beside the name plate, the plate
+    // (and the name in it) gives way.
+    const float side = std::max(room, sideLabel * kSideLabelWidthPerUnit + 8);
+    const float plate = std::clamp((w - 2 * (side + 20)) / kNamePlate.x, kLeastPlate, 1.0f);
+    const int levelLabel = std::max(readableUnits, static_cast<int>(std::lround(kLabelSize * plate)));
+    ui.Picture("TopImage", canvas, top, {0, -kTopBar / 2}, {w, kTopBar});
+    ui.Picture("TopNameImage", canvas, top, {0, row1}, kNamePlate * plate);
+    // The clock's plate leaves the corners below the side values to their
+    // captions.
+    const int captionLabel = std::max(readableUnits, kCaptionLabel);
+    const float captionRoom = kCaptionWidthPerUnit * captionLabel;
+    const float timePlate = std::clamp(w - 2 * (captionRoom + 24), kLeastTimePlate, std::min(w - 60, 440.0f));
+    ui.Picture("TopDecImage", canvas, top, {0, row2}, {timePlate, 68});
     ui.Label("TileText", canvas, {0, 1}, {side / 2 + 16, row1}, {side, 80}, sideLabel);
-    ui.Label("LevelText", canvas, top, {0, row1}, {360, 84}, kLabelSize);
+    ui.Label("LevelText", canvas, top, {0, row1}, {kNamePlate.x * plate - 20, 84}, levelLabel);
     ui.Label("BestText", canvas, {1, 1}, {-side / 2 - 16, row1}, {side, 80}, sideLabel);
-    ui.Label("TimeText", canvas, top, {0, row2}, {420, 70}, kLabelSize + 4);
+    ui.Label("TimeText", canvas, top, {0, row2}, {timePlate - 20, 70}, kLabelSize + 4);
+    // What the side values count: small captions in the corners right
+    // below them, on two lines where the corner is narrow. The controller
+    // writes them.
+    const float caption = (w - timePlate) / 2 - 24;
+    const float captionTop = row1 - sideLabel * 0.45f - 2;
+    const float captionHeight = kTopBar - 12 + captionTop;  // down to the bar's rim
+    const float captionY = captionTop - captionHeight / 2;
+    for (const auto& [name, anchor, x] : {std::tuple{"TileCaption", Vec2(0, 1), 12 + caption / 2},
+                                          std::tuple{"BestCaption", Vec2(1, 1), -12 - caption / 2}}) {
+        GameObject* o = ui.Label(name, canvas, anchor, {x, captionY}, {caption, captionHeight}, captionLabel,
+                                 TextAnchor::UpperCenter);
+        auto* text = o->GetComponent<Text>();
+        text->bold = false;
+        text->wrap = true;
+        text->lineSpacing = 0.72f;  // the fonts' line height is generous
+        text->color = kCaption;
+    }
     // The challenge time bar along the top edge of the bar.
     const Vec2 barSize{std::min(w - 120, 900.0f), 16};
     GameObject* progress = ui.Picture("Progress", canvas, top, {0, -14}, barSize);
@@ -154,10 +194,17 @@ void BuildMenuPanel(Engine& e) {
         GameObject* count = ui.Label("Text", b, {0.5f, 0.5f}, {badge, badge}, {60, 60}, kLowestLabel);
         count->AddComponent<Image>()->color = kBadge;  // a dark chip keeps the light digits readable
     }
-    // The board's message line (a damaged layout) between the buttons.
-    const float room = w - 2 * (2 * kButton + 72);
-    ui.Label("MessText", canvas, {0.5f, 0.0f}, {-(kButton + 24) / 2, kBottomBar / 2}, {std::max(room, 300.0f), 70},
-             kLowestLabel);
+    // The board's message line (a damaged layout, a reshuffle the player
+    // did not ask for) is longer than the room between the buttons: a notice
+    // on a dark chip just above the bottom bar, over the board's lower edge,
+    // shown only while it says something. It takes two lines where the
+    // canvas is narrow.
+    const float noticeWidth = std::min(w - 48, 1000.0f);
+    const float noticeHeight = 2 * kLowestLabel * 1.25f;
+    const Vec2 notice{0, kBottomBar + 12 + noticeHeight / 2 + 14};
+    ui.Picture("MessBack", canvas, {0.5f, 0.0f}, notice, {noticeWidth + 28, noticeHeight + 28}, kNotice);
+    GameObject* message = ui.Label("MessText", canvas, {0.5f, 0.0f}, notice, {noticeWidth, noticeHeight}, kLowestLabel);
+    message->GetComponent<Text>()->wrap = true;
 }
 
 // One end panel: a shade over the game, the panel, a title, the result and
@@ -166,6 +213,14 @@ GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name,
     GameObject* panel = ui.Picture(name, canvas, {0.5f, 0.5f}, {0, 0}, {units.width, units.height}, kShade);
     ui.Picture("Frame", panel, {0.5f, 0.5f}, {0, -40}, {860, 1000});
     return panel;
+}
+
+// Under the result of a win that beats the level's best; the controller
+// writes and shows it.
+void NewBestLabel(UiBuilder& ui, GameObject* panel, Vec2 at) {
+    GameObject* o = ui.Label("NewBestText", panel, {0.5f, 0.5f}, at, {760, 84}, 72);
+    o->GetComponent<Text>()->color = kGold;
+    o->SetActive(false);
 }
 
 void BuildFinalPanels(Engine& e) {
@@ -190,12 +245,14 @@ void BuildFinalPanels(Engine& e) {
     GameObject* final = EndPanel(ui, canvas, "FinalPanel", units);
     ui.Picture("Title", final, mid, {0, 380}, {900, 320});
     ui.Label("FinalTimeText", final, mid, {0, 90}, {760, 170}, 130);
+    NewBestLabel(ui, final, {0, -70});
     ui.PushButton("PbAgain", final, mid, {-205, -250}, wide, again);
     ui.PushButton("PbExit", final, mid, {205, -250}, wide, exit);
 
     GameObject* final9 = EndPanel(ui, canvas, "Final9Panel", units);
     ui.Picture("Title", final9, mid, {0, 380}, {900, 320});
-    ui.Label("FinalTimeText", final9, mid, {0, 110}, {760, 170}, 130);
+    ui.Label("FinalTimeText", final9, mid, {0, 130}, {760, 170}, 130);
+    NewBestLabel(ui, final9, {0, -4});
     ui.PushButton("PbNext", final9, mid, {0, -130}, wide, next);
     ui.PushButton("PbAgain", final9, mid, {-205, -340}, wide, again);
     ui.PushButton("PbExit", final9, mid, {205, -340}, wide, exit);

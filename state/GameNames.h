@@ -72,6 +72,10 @@ inline constexpr char TileText[] = "MenuPanel/Canvas/TileText";
 inline constexpr char TimeText[] = "MenuPanel/Canvas/TimeText";
 inline constexpr char BestText[] = "MenuPanel/Canvas/BestText";
 inline constexpr char MessText[] = "MenuPanel/Canvas/MessText";
+inline constexpr char MessBack[] = "MenuPanel/Canvas/MessBack";  // the message line's chip
+// What the side values count.
+inline constexpr char TileCaption[] = "MenuPanel/Canvas/TileCaption";
+inline constexpr char BestCaption[] = "MenuPanel/Canvas/BestCaption";
 inline constexpr char TopImage[] = "MenuPanel/Canvas/TopImage";
 inline constexpr char TopNameImage[] = "MenuPanel/Canvas/TopNameImage";
 inline constexpr char TopDecImage[] = "MenuPanel/Canvas/TopDecImage";
@@ -89,12 +93,14 @@ inline constexpr char FinalPanel[] = "FinalPanel/Canvas/FinalPanel";
 inline constexpr char FinalPbAgain[] = "FinalPanel/Canvas/FinalPanel/PbAgain";
 inline constexpr char FinalPbExit[] = "FinalPanel/Canvas/FinalPanel/PbExit";
 inline constexpr char FinalTimeText[] = "FinalPanel/Canvas/FinalPanel/FinalTimeText";
+inline constexpr char FinalNewBest[] = "FinalPanel/Canvas/FinalPanel/NewBestText";
 // The win panel with one.
 inline constexpr char Final9Panel[] = "FinalPanel/Canvas/Final9Panel";
 inline constexpr char Final9PbAgain[] = "FinalPanel/Canvas/Final9Panel/PbAgain";
 inline constexpr char Final9PbNext[] = "FinalPanel/Canvas/Final9Panel/PbNext";
 inline constexpr char Final9PbExit[] = "FinalPanel/Canvas/Final9Panel/PbExit";
 inline constexpr char Final9TimeText[] = "FinalPanel/Canvas/Final9Panel/FinalTimeText";
+inline constexpr char Final9NewBest[] = "FinalPanel/Canvas/Final9Panel/NewBestText";
 // Time up (challenge mode).
 inline constexpr char OverPanel[] = "FinalPanel/Canvas/OverPanel";
 inline constexpr char OverPbAgain[] = "FinalPanel/Canvas/OverPanel/PbAgain";

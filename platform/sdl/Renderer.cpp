@@ -1087,7 +1087,7 @@ void Renderer::DrawUi(Engine& engine) {
                 const bool same = layout.atlasGeneration == fonts_->generation() && layout.text == text->text &&
                                   layout.fontSize == text->fontSize && layout.color == text->color &&
                                   layout.alignment == static_cast<int>(text->alignment) && layout.bold == text->bold &&
-                                  layout.lineSpacing == text->lineSpacing && layout.scale == scale &&
+                                  layout.wrap == text->wrap && layout.lineSpacing == text->lineSpacing && layout.scale == scale &&
                                   layout.size == rt->size;
                 if (same) {
                     vh.Clear();
@@ -1097,9 +1097,9 @@ void Renderer::DrawUi(Engine& engine) {
                 } else {
                     BuildTextMesh(*text, rt->size, *fonts_, vh);
                     ++textLayoutsBuilt_;
-                    layout = {text->text,  text->fontSize, text->color, static_cast<int>(text->alignment),
-                              text->bold,  text->lineSpacing, scale,    rt->size,
-                              fonts_->generation(), vh.vertices()};
+                    layout = {text->text, text->fontSize,    text->color, static_cast<int>(text->alignment),
+                              text->bold, text->wrap,        text->lineSpacing, scale,
+                              rt->size,   fonts_->generation(), vh.vertices()};
                 }
                 ApplyMeshModifiers(o, vh);
                 const Vec2 centre = r.center();

@@ -89,7 +89,7 @@ private:
         int fontSize = 0;
         Color color;
         int alignment = 0;
-        bool bold = false;
+        bool bold = false, wrap = false;
         float lineSpacing = 0, scale = 0;
         Vec2 size{0};
         long atlasGeneration = -1;

@@ -177,6 +177,47 @@ TEST_F(PathAnimationTest, RemovedPairFliesUpAndAwayThenGoes) {
     EXPECT_TRUE(second->destroyed());
 }
 
+// Picks start before the last cubes land. A cube removed while still on its
+// opening curve leaves at full size along the removal path alone: the
+// opening flight no longer turns it, nor pulls it home.
+TEST_F(PathAnimationTest, ACubeRemovedOnItsWayInLeavesOnTheRemovalPathAlone) {
+    MakeCube& b = StartBoard(2, 299);  // the longest opening, among walls
+    Run(4.45f);
+    const int w = BoardStatics::DefMaxX, h = BoardStatics::DefMaxY;
+    int found = -1, partner = -1;
+    for (int a = 0; a < w * h && found < 0; ++a) {
+        const cCells& ca = b.Cells[a % w][a / w];
+        auto* f = ca.Cobj && IsTileIdx(ca.Idx) ? ca.Cobj->GetComponent<PathFollower>() : nullptr;
+        if (!f || f->StartFlag != PathFollower::Travelling) continue;
+        for (int o = 0; o < w * h; ++o) {
+            const cCells& co = b.Cells[o % w][o / w];
+            if (o == a || !IsTileIdx(co.Idx) || co.Type != ca.Type) continue;
+            if (b.Grid().Connect(o % w, o / w, a % w, a / w).result < 1) continue;
+            found = a, partner = o;
+            break;
+        }
+    }
+    ASSERT_GE(found, 0) << "no joinable pair with a cube on its way in";
+    GameObject* cube = b.Cells[found % w][found / w].Cobj;
+    GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
+    scripts->SendMessage(Msg::SeledObject, b.Cells[partner % w][partner / w].Cobj->name());
+    scripts->SendMessage(Msg::SeledObject, cube->name());
+    ASSERT_EQ(cube->name(), "Removed1");
+
+    const auto flights = cube->GetComponents<PathFollower>();
+    ASSERT_EQ(flights.size(), 2u);
+    EXPECT_EQ(flights[0]->StartFlag, PathFollower::Finished);
+    EXPECT_EQ(flights[0]->PathObj, nullptr);
+    EXPECT_EQ(cube->localScale, b.MastScale);
+    const Quat away = EulerToQuat(Vec3(90, 0, 0));  // what the removal flight holds
+    for (int i = 0; i < 60 && flights[1]->StartFlag != PathFollower::Finished; ++i) {
+        engine.Frame(kStep);
+        if (flights[1]->StartFlag == PathFollower::Finished) break;
+        EXPECT_GT(std::abs(glm::dot(cube->localRotation, away)), 0.9999f) << "frame " << i;
+        EXPECT_EQ(cube->localScale, b.MastScale) << "frame " << i;
+    }
+}
+
 TEST_F(PathAnimationTest, QuickChainsPayTheBonusTableWithPopups) {
     struct Case {
         int mode;

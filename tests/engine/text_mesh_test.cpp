@@ -30,5 +30,50 @@ TEST(TextMeshTest, LayoutMakesOneQuadPerCharacterIncludingLineFeeds) {
     EXPECT_EQ(DecodeUtf8("a\xFF"), (std::u32string{U'a', 0xFFFD}));
 }
 
+// Lines of a wrapping label, as the text of each, from where its quads lie.
+std::vector<std::string> WrappedLines(const std::string& s, float width) {
+    FixedGlyphs glyphs;
+    Text text;
+    text.text = s;
+    text.wrap = true;
+    VertexHelper vh;
+    BuildTextMesh(text, Vec2(width, 100), glyphs, vh);
+    const std::u32string chars = DecodeUtf8(s);
+    EXPECT_EQ(vh.currentVertCount(), static_cast<int>(chars.size()) * 4);  // still a quad per character
+    std::vector<std::string> lines;
+    float baseline = 1e9f;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        const UIVertex& v0 = vh.vertices()[i * 4];
+        if (v0.position == vh.vertices()[i * 4 + 2].position) continue;  // blank: a line feed or a broken space
+        if (v0.position.y < baseline - 1) {
+            lines.emplace_back();
+            baseline = v0.position.y;
+        }
+        lines.back() += chars[i] < 0x80 ? std::string(1, static_cast<char>(chars[i])) : std::string("#");
+    }
+    return lines;
+}
+
+TEST(TextMeshTest, AWrappingLabelBreaksAtSpacesOrBeforeIdeographs) {
+    using Lines = std::vector<std::string>;
+    // Ten pixels a character.
+    EXPECT_EQ(WrappedLines("No pairs left: tiles reshuffled", 400), Lines{"No pairs left: tiles reshuffled"});
+    EXPECT_EQ(WrappedLines("No pairs left: tiles reshuffled", 200), (Lines{"No pairs left: tiles", "reshuffled"}));
+    EXPECT_EQ(WrappedLines("No pairs left: tiles reshuffled", 100), (Lines{"No pairs", "left:", "tiles", "reshuffled"}));
+    // A word wider than the label stays whole.
+    EXPECT_EQ(WrappedLines("a reshuffled b", 60), (Lines{"a", "reshuffled", "b"}));
+    // Chinese breaks between characters, but a space first where a line has one.
+    EXPECT_EQ(WrappedLines("\u65e0\u724c\u53ef\u6d88\u5df2\u91cd", 40), (Lines{"####", "##"}));
+    EXPECT_EQ(WrappedLines("\u5269\u4f59 (\u53ef\u6d88)", 60), (Lines{"##", "(##)"}));
+    // Line feeds still end lines; a label that does not wrap keeps to them.
+    EXPECT_EQ(WrappedLines("ab\ncd ef", 40), (Lines{"ab", "cd", "ef"}));
+    FixedGlyphs glyphs;
+    Text plain;
+    plain.text = "No pairs left: tiles reshuffled";
+    VertexHelper vh;
+    BuildTextMesh(plain, Vec2(100, 100), glyphs, vh);
+    EXPECT_FLOAT_EQ(vh.vertices()[0].position.x, -155.0f);  // one line of 310, centred
+}
+
 }  // namespace
 }  // namespace twinpath

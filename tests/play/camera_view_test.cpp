@@ -74,7 +74,8 @@ const Sample kSamples[] = {{0, 0, 0},   {0, 0, 1},   {0, 0, 2},   {0, 0, 3},  {1
 
 const char* const kHudLabels[] = {HudPath::LevelText, HudPath::TileText,   HudPath::TimeText,        HudPath::BestText,
                                   HudPath::MessText,  HudPath::PbHint,     HudPath::PbReshuffle,     HudPath::PbHome,
-                                  HudPath::PbHintText, HudPath::PbReshuffleText, HudPath::Progress};
+                                  HudPath::PbHintText, HudPath::PbReshuffleText, HudPath::Progress,
+                                  HudPath::TileCaption, HudPath::BestCaption};
 
 TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
     for (const Shape& s : kShapes)

@@ -114,6 +114,75 @@ TEST_F(PlayGameTest, ChallengeTimeOutShowsGameOverAndStoresNothing) {
     EXPECT_FALSE(Shown(HudPath::OverPanel));
 }
 
+// A win that beats the level's best says so on its panel: the time in the
+// difficulty mode, the score in the others, judged by the records as they
+// were when the game started.
+TEST_F(PlayGameTest, AWinThatBeatsTheBestSaysSo) {
+    struct Case {
+        int mode;
+        const char* key;  // the level's record, stored before the game ("" none)
+        float stored;
+        bool meanwhile;  // another instance stores an unbeatable best during the game
+        bool zh;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {0, "", 0, false, false, true},                   // the first win sets the best time
+        {0, "RecordTime_0", 6.0f, false, false, false},   // a best no game of taps beats
+        {0, "RecordTime_0", 5000, false, false, true},
+        {0, "", 0, true, true, true},                     // decided by the records at the start
+        {1, "RecordScoreC0_0", 999999, false, false, false},
+        {1, "RecordScoreC0_0", 10, false, false, true},
+        {2, "", 0, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " " << c.key << " " << c.stored
+                                          << (c.meanwhile ? " changed meanwhile" : ""));
+        ResetCrossSceneState();
+        for (const char* suffix : {"", "C0", "L0"}) {  // no record left from the case before
+            store.SetFloat(std::string("RecordTime") + suffix + "_0", 0);
+            store.SetInt(std::string("RecordScore") + suffix + "_0", 0);
+        }
+        AdStatus::LangZhFlag = c.zh;
+        if (*c.key && c.mode == 0) store.SetFloat(c.key, c.stored);
+        if (*c.key && c.mode != 0) store.SetInt(c.key, static_cast<int>(c.stored));
+        StartGame(c.mode, 0);
+        if (c.meanwhile) {
+            store.SetFloat("RecordTime_0", 6.0f);
+            store.SetInt("RecordScore_0", 999999);
+        }
+        ASSERT_TRUE(ClearBoard());
+        ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 30));
+        const char* label = c.mode == 0 ? HudPath::FinalNewBest : HudPath::Final9NewBest;
+        EXPECT_EQ(Shown(label), c.newBest);
+        EXPECT_EQ(TextAt(label), c.zh ? "新纪录！" : "New best!");
+        // The other panel's stays hidden.
+        EXPECT_FALSE(Shown(c.mode == 0 ? HudPath::Final9NewBest : HudPath::FinalNewBest));
+    }
+    // A replay starts with it hidden.
+    TapPath(HudPath::Final9PbAgain);
+    Frame();
+    EXPECT_FALSE(Shown(HudPath::Final9NewBest));
+}
+
+TEST(NewBestTest, ATieOrAWinTooShortToStoreIsNone) {
+    struct Case {
+        int selChallenge, recordScore;
+        float recordTime;
+        int score;
+        float clock;
+        bool newBest;
+    };
+    const Case cases[] = {
+        {1, 500, 0, 500, 100, false}, {1, 500, 0, 501, 100, true},  {2, 0, 0, 1, 60, true},
+        {0, 0, 30, 0, 30, false},     {0, 0, 30, 0, 29.9f, true},   {0, 0, 0, 0, 4.9f, false},
+        {2, 0, 0, 900, 4.9f, false},  {0, 0, 0, 0, 5.0f, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PlayScript::IsNewBest(c.selChallenge, c.recordScore, c.recordTime, c.score, c.clock), c.newBest)
+            << c.selChallenge << " " << c.recordScore << " " << c.recordTime << " " << c.score << " " << c.clock;
+}
+
 TEST_F(PlayGameTest, HintAndReshuffleButtons) {
     StartGame(0, 3);  // Expert: one of each
     TapPath(HudPath::PbHint);

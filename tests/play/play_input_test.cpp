@@ -202,8 +202,9 @@ TEST_F(PlayInputTest, TallScreensMoveTheBarsClearOfNotchAndHomeBar) {
     Frame();
     for (GameObject* c : canvas->children()) {
         const float moved = c->GetComponent<RectTransform>()->offset.y - before[c->name()];
-        // What sits on the bottom edge (the bar, the message line) goes up with the bar.
-        const bool bottom = c->name() == "BottomObjects" || c->name() == "MessText";
+        // What sits on the bottom edge (the bar, the message line and its
+        // chip) goes up with the bar.
+        const bool bottom = c->name() == "BottomObjects" || c->name() == "MessText" || c->name() == "MessBack";
         EXPECT_NEAR(moved, bottom ? 102 : -104, 1e-3f) << c->name();
     }
 }
