@@ -24,7 +24,9 @@ StoreNotice* StoreNotice::Create(Engine& engine) {
     rt->anchor = {0.5f, 1.0f};
     rt->offset = {0, -80};
     rt->size = {kBarWidth, 160};
-    bar->AddComponent<Image>()->color = Color(0.12f, 0.12f, 0.15f, 0.9f);
+    auto* back = bar->AddComponent<Image>();
+    back->color = Color(0.12f, 0.12f, 0.15f, 0.9f);
+    back->raycastTarget = false;  // a notice: what lies under it still takes its taps
     GameObject* label = engine.CreateObject("Text", bar);
     auto* lrt = label->AddComponent<RectTransform>();
     lrt->size = {1000, 150};

@@ -202,7 +202,10 @@ void BuildMenuPanel(Engine& e) {
     const float noticeWidth = std::min(w - 48, 1000.0f);
     const float noticeHeight = 2 * kLowestLabel * 1.25f;
     const Vec2 notice{0, kBottomBar + 12 + noticeHeight / 2 + 14};
-    ui.Picture("MessBack", canvas, {0.5f, 0.0f}, notice, {noticeWidth + 28, noticeHeight + 28}, kNotice);
+    // A notice, not a panel: the tiles under it still take their taps.
+    ui.Picture("MessBack", canvas, {0.5f, 0.0f}, notice, {noticeWidth + 28, noticeHeight + 28}, kNotice)
+        ->GetComponent<Image>()
+        ->raycastTarget = false;
     GameObject* message = ui.Label("MessText", canvas, {0.5f, 0.0f}, notice, {noticeWidth, noticeHeight}, kLowestLabel);
     message->GetComponent<Text>()->wrap = true;
 }
