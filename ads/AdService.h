@@ -61,19 +61,24 @@ public:
     MainThreadDispatcher dispatcher() const { return MainThreadDispatcher(core_); }
 
     // ---- ads ----
+    // The banner, the interstitial and the app-open ad are what the screens
+    // show. The rewarded and rewarded-interstitial ads and the inspector are
+    // the rest of the ad layer's API: no screen uses them yet (only the
+    // start-up controller's own calls and the tests reach them).
     std::shared_ptr<BannerView> CreateBannerView(const std::string& unitId, AdSize size, AdPosition position);
     std::shared_ptr<InterstitialAd> CreateInterstitialAd(const std::string& unitId);
-    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId);
+    std::shared_ptr<RewardedAd> CreateRewardedAd(const std::string& unitId);  // no screen uses it yet
     using AppOpenLoaded = std::function<void(std::shared_ptr<AppOpenAd>, const std::optional<AdError>&)>;
     using RewardedInterstitialLoaded =
         std::function<void(std::shared_ptr<RewardedInterstitialAd>, const std::optional<AdError>&)>;
     // The callback runs on the worker thread with the ad or an error.
     void LoadAppOpenAd(const std::string& unitId, ScreenOrientation orientation, const AdRequest& request,
                        AppOpenLoaded done);
+    // No screen uses it yet.
     void LoadRewardedInterstitialAd(const std::string& unitId, const AdRequest& request,
                                     RewardedInterstitialLoaded done);
 
-    // The debugging overlay; `closed` runs on the worker thread when the
+    // The debugging overlay (no screen opens it yet); `closed` runs on the worker thread when the
     // player closes it, or at once with an error when it is already open.
     void OpenAdInspector(std::function<void(const std::optional<AdError>&)> closed);
 

@@ -88,7 +88,7 @@ public:
     std::string MaterialPath(int face) const;
 
     // ---- hooks the bonus popups and path animations fill in (bodies in
-    // MakeCubeHooks.cpp) ----
+    // BonusPopups.cpp and PathAnimation.cpp) ----
     void InitPathVal();
     void SetStartPathToObj();
     void InitPathObject(GameObject* gobj, int rei, int type);

@@ -9,7 +9,7 @@
 #include "play/PlayScript.h"
 #include "board/LevelValues.h"
 #include "board/MakeCube.h"
-#include "resources/Catalogue.h"
+#include "engine/CubeModel.h"
 #include "state/CrossSceneState.h"
 
 namespace twinpath {

@@ -84,6 +84,9 @@ public:
     void RequestAndLoadInterstitialAd();
     void ShowInterstitialAd();
     void DestroyInterstitialAd();
+    // The rewarded, rewarded-interstitial and inspector placements: part of
+    // the ad layer's API that no screen uses yet (nothing raises the
+    // reward flags; the tests call them).
     void RequestAndLoadRewardedAd();
     void ShowRewardedAd();
     void RequestAndLoadRewardedInterstitialAd();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 
 #include "board/BonusTable.h"
 #include "board/MakeCube.h"
@@ -32,7 +33,10 @@ protected:
         SelectionState::SelChallenge = mode;
         SelectionState::SelLevel = level;
         engine.LoadSceneNow(mode == 2 ? SceneName::MainGameR : SceneName::MainGame);
-        board = engine.scene().Find(ObjectPath::Scripts)->GetComponent<MakeCube>();
+        GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
+        board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+        // Fails this test, not the whole binary.
+        if (!board) throw std::runtime_error("no board on \"Scripts\"");
         engine.Frame(kStep);
         return *board;
     }
@@ -57,6 +61,10 @@ protected:
         const int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;
         EXPECT_GE(x1, 0);
         if (x1 < 0) return 0;
+        if (!b.Cells[x1][y1].Cobj || !b.Cells[x2][y2].Cobj) {
+            ADD_FAILURE() << "the remembered pair has no cubes";
+            return 0;
+        }
         GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
         scripts->SendMessage(Msg::SeledObject, b.Cells[x1][y1].Cobj->name());
         scripts->SendMessage(Msg::SeledObject, b.Cells[x2][y2].Cobj->name());
@@ -86,6 +94,7 @@ TEST_F(PathAnimationTest, FlyInStartsOffScreenEndsOnTheCellsAndReportsReadyOnTim
             EXPECT_FALSE(f->Reverse);
             EXPECT_NEAR(f->DelayTime, b.PathDivStepTime * k + 0.1f, 1e-5f);
             EXPECT_EQ(f->OrgPos, c.NewPos);
+            ASSERT_NE(f->PathObj, nullptr);
             EXPECT_EQ(f->PathObj->parent(), b.PathMastObj);
             EXPECT_FALSE(OnScreen(c.Cobj->position())) << x << "," << y;
             ++k;
@@ -107,8 +116,12 @@ TEST_F(PathAnimationTest, FlyInStartsOffScreenEndsOnTheCellsAndReportsReadyOnTim
             EXPECT_EQ(c.Cobj->position(), c.NewPos) << x << "," << y;
             EXPECT_NEAR((c.Cobj->rotation() * Vec3(0, 0, 1)).z, -1.0f, 1e-4f);  // face to the camera
             EXPECT_EQ(c.Cobj->localScale, b.MastScale);
-            EXPECT_TRUE(c.Cobj->GetComponent<MeshRenderer>()->enabled);
-            EXPECT_EQ(c.Cobj->GetComponent<PathFollower>()->StartFlag, PathFollower::Finished);
+            const auto* renderer = c.Cobj->GetComponent<MeshRenderer>();
+            const auto* flight = c.Cobj->GetComponent<PathFollower>();
+            ASSERT_NE(renderer, nullptr);
+            ASSERT_NE(flight, nullptr);
+            EXPECT_TRUE(renderer->enabled);
+            EXPECT_EQ(flight->StartFlag, PathFollower::Finished);
         }
     EXPECT_EQ(LivingChildren(b.PathMastObj), 0);  // every curve gone with its flight
 }
@@ -125,6 +138,7 @@ TEST_F(PathAnimationTest, WallsTakeASlotButNoFlight) {
                 EXPECT_EQ(c.Cobj->GetComponent<PathFollower>(), nullptr);
                 EXPECT_EQ(c.Cobj->position(), c.NewPos);
             } else {
+                ASSERT_NE(b.PathScripts[k], nullptr);
                 ASSERT_EQ(b.PathScripts[k], c.Cobj->GetComponent<PathFollower>());
                 EXPECT_NEAR(b.PathScripts[k]->DelayTime, b.PathDivStepTime * k + 0.1f, 1e-5f);
             }
@@ -136,15 +150,21 @@ TEST_F(PathAnimationTest, WallsTakeASlotButNoFlight) {
 TEST_F(PathAnimationTest, RemovedPairFliesUpAndAwayThenGoes) {
     MakeCube& b = StartBoard(1, 12);
     Run(4.5f);
+    ASSERT_GE(b.enPairHitX1, 0) << "no remembered pair";
     GameObject* first = b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj;
     GameObject* second = b.Cells[b.enPairHitX2][b.enPairHitY2].Cobj;
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
     const Vec3 firstHome = first->position();
     PickRememberedPair();
     PathFollower* f0 = b.PathScripts[0];
     PathFollower* f1 = b.PathScripts[1];
+    ASSERT_NE(f0, nullptr);
+    ASSERT_NE(f1, nullptr);
     ASSERT_EQ(f0->gameObject(), first);
     ASSERT_EQ(f1->gameObject(), second);
     for (PathFollower* f : {f0, f1}) {
+        ASSERT_NE(f->PathObj, nullptr);
         EXPECT_TRUE(f->Reverse);
         EXPECT_FALSE(f->RotFreeFlag);
         EXPECT_FLOAT_EQ(f->Speed, 5.15f);
@@ -200,6 +220,8 @@ TEST_F(PathAnimationTest, ACubeRemovedOnItsWayInLeavesOnTheRemovalPathAlone) {
     ASSERT_GE(found, 0) << "no joinable pair with a cube on its way in";
     GameObject* cube = b.Cells[found % w][found / w].Cobj;
     GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
+    ASSERT_NE(b.Cells[partner % w][partner / w].Cobj, nullptr);
+    ASSERT_NE(scripts, nullptr);
     scripts->SendMessage(Msg::SeledObject, b.Cells[partner % w][partner / w].Cobj->name());
     scripts->SendMessage(Msg::SeledObject, cube->name());
     ASSERT_EQ(cube->name(), "Removed1");
@@ -243,6 +265,7 @@ TEST_F(PathAnimationTest, QuickChainsPayTheBonusTableWithPopups) {
             EXPECT_EQ(bonuses, expected);
             EXPECT_EQ(popups, 8);
             for (int i = 0; i < 16; ++i) EXPECT_EQ(b.ExtraObj[i].Exist, i < 8) << i;
+            ASSERT_NE(b.ExtraObj[7].Cobj, nullptr);
             EXPECT_EQ(b.ExtraObj[7].Cobj->name(), "inc_200");
             EXPECT_FLOAT_EQ(b.ExtraObj[7].LifeTime, 30.0f - 0.25f);
         } else {
@@ -263,9 +286,10 @@ TEST_F(PathAnimationTest, PopupSlotsFillUpAndFreeAfterThirtySeconds) {
     for (const Place p : {Place{5, 3, 6}, Place{6, 3, 5}, Place{0, 0, 1}, Place{11, 9, 10}}) {
         b.CreateExtInc(p.inx, p.iny, 2);
         const eXtraObj* made = nullptr;
-        for (const eXtraObj& e : b.ExtraObj)
-            if (e.Exist && e.Cobj->position().z == -0.05f && e.Cobj->GetComponent<MoveUpScript>()->DelayTime == 0.25f)
-                made = &e;
+        for (const eXtraObj& e : b.ExtraObj) {
+            const auto* rise = e.Exist && e.Cobj ? e.Cobj->GetComponent<MoveUpScript>() : nullptr;
+            if (rise && e.Cobj->position().z == -0.05f && rise->DelayTime == 0.25f) made = &e;
+        }
         ASSERT_NE(made, nullptr);
         EXPECT_EQ(made->Cobj->position(), Vec3(b.CaleLocPointX(p.column), b.CaleLocPointY(p.iny + 1), -0.05f));
         engine.Frame(kStep);
@@ -278,6 +302,7 @@ TEST_F(PathAnimationTest, PopupSlotsFillUpAndFreeAfterThirtySeconds) {
     engine.scene().ForEach([&](GameObject& o) { popups += o.GetComponent<MoveUpScript>() != nullptr; });
     EXPECT_EQ(popups, 16);
     GameObject* oldest = b.ExtraObj[0].Cobj;
+    ASSERT_NE(oldest, nullptr);
     Run(29.9f);
     EXPECT_FALSE(oldest->destroyed());
     Run(0.05f);
@@ -286,6 +311,7 @@ TEST_F(PathAnimationTest, PopupSlotsFillUpAndFreeAfterThirtySeconds) {
     EXPECT_TRUE(b.ExtraObj[15].Exist);  // made four frames later
     b.CreateExtInc(3, 3, 0);
     EXPECT_TRUE(b.ExtraObj[0].Exist);
+    ASSERT_NE(b.ExtraObj[0].Cobj, nullptr);
     EXPECT_EQ(b.ExtraObj[0].Cobj->name(), "inc_5");
 }
 
