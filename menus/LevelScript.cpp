@@ -54,35 +54,35 @@ void LevelScript::Start() {
     AdStatus::BannerViewReloadFlag = true;
     ReadRecord();
     InitCellsPanel();
-    LevelPickerStatics::RunStep = 1000;
+    LevelPickerStatics::RunStep = StepFillPage;
 }
 
 void LevelScript::Update() {
     if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
     int& step = LevelPickerStatics::RunStep;
     switch (step) {
-        case 0: step = 1; break;
-        case 1000:
+        case StepNone: step = StepIdle; break;
+        case StepFillPage:
             SetCellNameValue(SelPage);
             StepCount = 0.1f;
-            step = 1001;
+            step = StepPageWait;
             break;
-        case 1001:
+        case StepPageWait:
             if (StepCount <= 0.0f) {
                 StepCount = -1.0f;
-                step = 1002;
+                step = StepPageShown;
             }
             break;
-        case 9900:
+        case StepHome:
             engine().LoadScene(SceneName::Menu);
-            step = 9999;
+            step = StepLeaving;
             break;
         default: break;
     }
 }
 
 void LevelScript::OnGUI() {
-    if (engine().input.GetKeyDown("Escape")) LevelPickerStatics::RunStep = 9900;
+    if (engine().input.GetKeyDown("Escape")) LevelPickerStatics::RunStep = StepHome;
 }
 
 void LevelScript::OnButtonCell(int rei) {
@@ -104,15 +104,15 @@ void LevelScript::OnButtonCell(int rei) {
 
 void LevelScript::OnButtonRight() {
     SelPage = SelPage < MaxPage - 1 ? SelPage + 1 : 0;
-    LevelPickerStatics::RunStep = 1000;
+    LevelPickerStatics::RunStep = StepFillPage;
 }
 
 void LevelScript::OnButtonLeft() {
     SelPage = SelPage > 0 ? SelPage - 1 : MaxPage - 1;
-    LevelPickerStatics::RunStep = 1000;
+    LevelPickerStatics::RunStep = StepFillPage;
 }
 
-void LevelScript::OnButtonHome() { LevelPickerStatics::RunStep = 9900; }
+void LevelScript::OnButtonHome() { LevelPickerStatics::RunStep = StepHome; }
 
 void LevelScript::ReadSetting() {
     SelLevel = engine().store.GetInt(StoreKeys::SelLevelPicked(SelChallenge, SelChallDiff));

@@ -16,6 +16,16 @@ class Text;
 class LevelScript : public Behaviour {
 public:
     static constexpr int DefMax = 20;  // cells per page
+    // Steps of LevelPickerStatics::RunStep.
+    enum Step : int {
+        StepNone = 0,          // before the scene starts
+        StepIdle = 1,
+        StepFillPage = 1000,   // write the page's numbers and scores
+        StepPageWait = 1001,
+        StepPageShown = 1002,
+        StepHome = 9900,       // back to the menu
+        StepLeaving = 9999,
+    };
 
     void Start() override;
     void Update() override;

@@ -61,22 +61,22 @@ void RankRecord::Update() {
         SelLevel = first >= 0 && first < TopTenTable::Difficulties ? first : 0;
         // After a modern game its own table comes first.
         SelModern = SelectionState::SelModern && SelectionState::SelChallenge == 0;
-        StepIdx = 100;
+        StepIdx = StepShow;
         status = 2;
     } else if (status == -1) {
         SetShown(false);
-        StepIdx = 0;
+        StepIdx = StepIdle;
         status = 0;
     }
     if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
-    if (StepIdx == 100) {
+    if (StepIdx == StepShow) {
         ReadRecord(SelLevel, SelModern);
         ShowRankPanel();
         SetShown(true);
         StepCount = DefShowTime;
-        StepIdx = 101;
-    } else if (StepIdx == 101 && StepCount <= 0.0f) {
-        StepIdx = 100;
+        StepIdx = StepWait;
+    } else if (StepIdx == StepWait && StepCount <= 0.0f) {
+        StepIdx = StepShow;
         if (++SelLevel >= TopTenTable::Difficulties) {
             SelLevel = 0;
             SelModern = !SelModern;

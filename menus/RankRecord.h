@@ -33,7 +33,8 @@ public:
     bool LangZhFlag = false;  // the texts the panel writes are Chinese
     int RecordGetMax = 0;
     float StepCount = -1.0f;
-    int StepIdx = 0;  // 0 idle, 100 show, 101 wait
+    enum Step : int { StepIdle = 0, StepShow = 100, StepWait = 101 };
+    int StepIdx = StepIdle;
     Text* LevelText = nullptr;
     Text* EmptyText = nullptr;  // says a page has no times
     std::array<Text*, 11> RecordNoText{};

@@ -262,13 +262,13 @@ void PlayScript::ShowGameOverPanel() {
 
 void PlayScript::OnButtonHint() {
     // A cleared board whose win is not seen yet takes no hint either.
-    if (GameOverType != 0 || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
+    if (GameOverType != OverNone || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
     KeyBusyTime = 0.5f;
     if (PlayStatus::HintCount != 0) SendToBoard(Msg::SetHint, 0);
 }
 
 void PlayScript::OnButtonReshuffle() {
-    if (GameOverType != 0 || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
+    if (GameOverType != OverNone || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
     KeyBusyTime = 0.5f;
     if (PlayStatus::ReshuffleCount != 0) SendToBoard(Msg::SetReshuffle, 0);
 }

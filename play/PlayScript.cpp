@@ -47,9 +47,9 @@ void PlayScript::Start() {
     PlayStatus::CurrentErrorTime = 0;
     PlayStatus::FinalFlag = false;
     PlayStatus::ReadyRunFlag = false;
-    GameOverType = 0;
+    GameOverType = OverNone;
     CurrentRunTime = 0;
-    RunStep = 1000;
+    RunStep = StepStart;
 }
 
 int PlayScript::LevelCount() const {
@@ -65,17 +65,17 @@ std::string PlayScript::RecordSuffix() const { return StoreKeys::RecordSuffix(Se
 
 void PlayScript::Update() {
     const float dt = engine().time.deltaTime;
-    if (GameOverType == 0 && StartRunFlag && PlayStatus::FinalFlag) {
-        GameOverType = 2;
-        RunStep = 10000;
+    if (GameOverType == OverNone && StartRunFlag && PlayStatus::FinalFlag) {
+        GameOverType = OverEnded;
+        RunStep = StepWin;
         OnWinSeen();
         return;
     }
     if (SelChallenge == 1) {
         UpdateShowBar(dt);
-        if (GameOverType == 99) {
-            GameOverType = 1;
-            RunStep = 20000;
+        if (GameOverType == OverTimeUpSeen) {
+            GameOverType = OverTimeUp;
+            RunStep = StepTimeUp;
         }
     }
     if (CheckRayTime >= 0) CheckRayTime -= dt;
@@ -88,69 +88,61 @@ void PlayScript::Update() {
     if (TouchCountChangeTime > 0) TouchCountChangeTime -= dt;
     if (StepCount > 0) StepCount -= dt;
     StepMachine();
-    if (StartRunFlag && GameOverType == 0) CheckTouch();
+    if (StartRunFlag && GameOverType == OverNone) CheckTouch();
 }
 
 void PlayScript::StepMachine() {
     const bool waiting = StepCount > 0;
     switch (RunStep) {
-        case 1000:
-            GameOverType = 0;
+        case StepStart:
+            GameOverType = OverNone;
             StepCount = 0.75f;
-            RunStep = 1001;
+            RunStep = StepStartSound;
             break;
-        case 1001:
+        case StepStartSound:
             if (waiting) break;
             PlaySound(SD_Start);
-            GameOverType = 0;
+            GameOverType = OverNone;
             StepCount = 3.4f;
-            RunStep = 1006;
+            RunStep = StepFlyIn;
             break;
-        case 1006:
+        case StepFlyIn:
             if (!PlayStatus::ReadyRunFlag && waiting) break;
             StepCount = 0.7f;
-            RunStep = 1007;
+            RunStep = StepReady;
             break;
-        case 1007:
+        case StepReady:
             if (waiting) break;
             engine().log.Write("Start");
-            GameOverType = 0;
+            GameOverType = OverNone;
             StartRunFlag = true;
             StepCount = -1;
             PlayStatus::CurrentScore = 0;
             if (SelChallenge == 1) ChallengeShowBarInit();
-            RunStep = 1008;
+            RunStep = StepPlaying;
             break;
-        case 10000:
+        case StepWin:
             StepCount = 1;
-            RunStep = SelChallenge == 1 ? 10100 : 10200;
+            RunStep = SelChallenge == 1 ? StepWinPause : StepWinPanel;
             break;
-        case 10100:
+        case StepWinPause:
             if (waiting) break;
-            RunStep = 10101;
+            RunStep = StepWinCountUp;
             break;
-        case 10101: {
+        case StepWinCountUp: {
             if (waiting) break;
-            const float limit = PlayStatus::DefMaxRunTime;
-            if (CurrentRunTime + 10 < limit) {
-                CurrentRunTime += 10;
-                PlayStatus::CurrentScore += 100;
-                StepCount = 0.05f;
-                break;
-            }
-            const float rest = limit - CurrentRunTime;
-            CurrentRunTime = limit;
-            if (rest > 0) {
-                PlayStatus::CurrentScore += 10 * static_cast<int>(rest);
+            int points = 0;
+            if (CountUpChunk(CurrentRunTime, PlayStatus::DefMaxRunTime, points)) {
+                PlayStatus::CurrentScore += points;
                 StepCount = 0.05f;
             } else {
-                RunStep = 10200;
+                RunStep = StepWinPanel;
             }
             break;
         }
-        case 10200:
+        case StepWinPanel:
             if (waiting) break;
-            GameOverType = 2;
+            GameOverType = OverEnded;
             EndOfGameAds();
             if (WinRecorded) {
                 ReadRecord(SelLevel);
@@ -163,24 +155,24 @@ void PlayScript::StepMachine() {
             PlaySound(SD_Final);
             StartRunFlag = true;
             StepCount = -1;
-            RunStep = 10201;
+            RunStep = StepWon;
             break;
-        case 20000:
+        case StepTimeUp:
             StepCount = 1;
-            RunStep = 20001;
+            RunStep = StepTimeUpPanel;
             break;
-        case 20001:
+        case StepTimeUpPanel:
             if (waiting) break;
             SendToBoard(Msg::SetGameOver, 0);
-            GameOverType = 2;
+            GameOverType = OverEnded;
             EndOfGameAds();
             ShowGameOverPanel();
             PlaySound(SD_OhOh);
             StartRunFlag = true;
             StepCount = -1;
-            RunStep = 20002;
+            RunStep = StepLost;
             break;
-        default: break;  // 1008 (playing), 10201 (won), 20002 (lost)
+        default: break;  // StepPlaying, StepWon, StepLost
     }
 }
 
@@ -213,14 +205,22 @@ bool PlayScript::IsNewBest(int selChallenge, int recordScore, float recordTime, 
     return !(recordTime >= 5.0f) || clock < recordTime;
 }
 
-int PlayScript::TimeBonus(float runTime, float maxRunTime) {
-    int bonus = 0;
-    while (runTime + 10 < maxRunTime) {
+bool PlayScript::CountUpChunk(float& runTime, float maxRunTime, int& points) {
+    if (runTime + 10 < maxRunTime) {
         runTime += 10;
-        bonus += 100;
+        points = 100;
+        return true;
     }
     const float rest = maxRunTime - runTime;
-    if (rest > 0) bonus += 10 * static_cast<int>(rest);
+    runTime = maxRunTime;
+    points = rest > 0 ? 10 * static_cast<int>(rest) : 0;
+    return rest > 0;
+}
+
+int PlayScript::TimeBonus(float runTime, float maxRunTime) {
+    int bonus = 0;
+    int points = 0;
+    while (CountUpChunk(runTime, maxRunTime, points)) bonus += points;
     return bonus;
 }
 
@@ -231,12 +231,12 @@ void PlayScript::OnGUI() {
     // covers the game, so neither costs the player clock time.
     const double now = engine().time.gameTime;
     if (!StartRunFlag) StartRunTime = now;
-    if (GameOverType == 0) {
+    if (GameOverType == OverNone) {
         const double elapsed = now - StartRunTime;
         if (elapsed < 6000.0) CurrentRunTime = static_cast<float>(elapsed) + PlayStatus::CurrentErrorTime;
         if (SelChallenge == 1 && CurrentRunTime >= PlayStatus::DefMaxRunTime) {
             engine().log.Write("GameOverType 99 ");
-            GameOverType = 99;
+            GameOverType = OverTimeUpSeen;
         }
     }
     ShowUI();

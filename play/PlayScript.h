@@ -34,6 +34,33 @@ public:
     static constexpr int SD_Error = Sound::SD_Error;
     static constexpr int SD_OhOh = Sound::SD_OhOh;
 
+    // Steps of RunStep, by the blocks the game's controllers use (1000s
+    // for the start, 10000s for a win, 20000s for a time-up); the dump and
+    // the logs show the numbers.
+    enum Step : int {
+        StepStart = 1000,
+        StepStartSound = 1001,
+        StepFlyIn = 1006,
+        StepReady = 1007,
+        StepPlaying = 1008,
+        StepWin = 10000,
+        StepWinPause = 10100,
+        StepWinCountUp = 10101,
+        StepWinPanel = 10200,
+        StepWon = 10201,
+        StepTimeUp = 20000,
+        StepTimeUpPanel = 20001,
+        StepLost = 20002,
+    };
+    // Values of GameOverType. The clock sets TimeUpSeen (and logs
+    // "GameOverType 99 "); the next frame turns it into TimeUp.
+    enum OverType : int {
+        OverNone = 0,
+        OverTimeUp = 1,
+        OverEnded = 2,
+        OverTimeUpSeen = 99,
+    };
+
     void Start() override;   // the scene start
     void Update() override;  // the per-frame step
     void OnGUI() override;   // the clock, then ShowUI
@@ -68,6 +95,10 @@ public:
     // Points the challenge count-up adds for the time left, chunk by chunk
     // as it adds them (37.5 s left gives 370).
     static int TimeBonus(float runTime, float maxRunTime);
+    // One chunk of that count-up: 10 s as 100 points while more than 10 s
+    // are left, then the rest as 10 points a whole second. Moves runTime on
+    // and gives the chunk's points; false once nothing is left.
+    static bool CountUpChunk(float& runTime, float maxRunTime, int& points);
 
     // ---- touch input and camera ----
     struct CameraPlacement {
@@ -127,9 +158,9 @@ public:
     int SelChallenge = 0;
     int SelChallDiff = 0;
     bool SelSound = false;
-    int RunStep = 1000;
+    int RunStep = StepStart;
     float StepCount = -1.0f;
-    int GameOverType = 0;
+    int GameOverType = OverNone;
     bool StartRunFlag = false;
     double StartRunTime = 0.0;  // game time (not wall time) at which the clock started
     float CurrentRunTime = 0.0f;

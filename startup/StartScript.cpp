@@ -155,15 +155,19 @@ void StartScript::Update() {
 }
 
 void StartScript::StepAds(float elapsed) {
-    if (StepCount == 0) {
+    if (StepCount == StepIdle) {
         struct Request {
             bool* flag;
             int step;
         };
-        const Request order[] = {{&AdStatus::InterstitialShowFlag, 2000},  {&AdStatus::InterstitialReloadFlag, 2100},
-                                 {&AdStatus::InterstitialCloseFlag, 2200}, {&AdStatus::BannerViewReloadFlag, 3100},
-                                 {&AdStatus::BannerViewCloseFlag, 3200},   {&AdStatus::RewarShowFlag, 5000},
-                                 {&AdStatus::RewarReloadFlag, 5100},       {&AdStatus::RewarCloseFlag, 5200}};
+        const Request order[] = {{&AdStatus::InterstitialShowFlag, StepShowInterstitial},
+                                 {&AdStatus::InterstitialReloadFlag, StepReloadInterstitial},
+                                 {&AdStatus::InterstitialCloseFlag, StepCloseInterstitial},
+                                 {&AdStatus::BannerViewReloadFlag, StepReloadBanner},
+                                 {&AdStatus::BannerViewCloseFlag, StepCloseBanner},
+                                 {&AdStatus::RewarShowFlag, StepShowRewarded},
+                                 {&AdStatus::RewarReloadFlag, StepReloadRewarded},
+                                 {&AdStatus::RewarCloseFlag, StepCloseRewarded}};
         for (const Request& r : order)
             if (*r.flag) {
                 *r.flag = false;
@@ -179,53 +183,53 @@ void StartScript::StepAds(float elapsed) {
         AdStatus::RewardAmount = 0;
     };
     switch (StepCount) {
-        case 2000:
+        case StepShowInterstitial:
             ShowInterstitialAd();
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
-        case 2100:
+        case StepReloadInterstitial:
             StepTime = 0.1f;
             DestroyInterstitialAd();
             PrintStatus("Reload  Interstitial ");
-            StepCount = 2101;
+            StepCount = StepLoadInterstitial;
             break;
-        case 2101:
+        case StepLoadInterstitial:
             if (StepTime <= 0) {
                 RequestAndLoadInterstitialAd();
-                StepCount = 0;
+                StepCount = StepIdle;
             }
             break;
-        case 2200:
+        case StepCloseInterstitial:
             DestroyInterstitialAd();
             PrintStatus("Reload  Interstitial ");
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
-        case 3100:
+        case StepReloadBanner:
             StepTime = 0.1f;
-            StepCount = 3101;
+            StepCount = StepLoadBanner;
             break;
-        case 3101:
+        case StepLoadBanner:
             if (StepTime <= 0) {
                 RequestBannerAd();
-                StepCount = 0;
+                StepCount = StepIdle;
             }
             break;
-        case 3200:
+        case StepCloseBanner:
             DestroyBannerAd();
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
-        case 5000:
+        case StepShowRewarded:
             ShowRewardedAd();
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
-        case 5100:
+        case StepReloadRewarded:
             resetReward();
             RequestAndLoadRewardedAd();
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
-        case 5200:
+        case StepCloseRewarded:
             resetReward();
-            StepCount = 0;
+            StepCount = StepIdle;
             break;
         default: break;
     }

@@ -60,7 +60,21 @@ public:
     void OnAppStateChanged(ads::AppState state);
 
     // ---- ads ----
-    int StepCount = 0;
+    // Steps of StepCount: the ad work each request flag starts.
+    enum AdStep : int {
+        StepIdle = 0,
+        StepShowInterstitial = 2000,
+        StepReloadInterstitial = 2100,
+        StepLoadInterstitial = 2101,
+        StepCloseInterstitial = 2200,
+        StepReloadBanner = 3100,
+        StepLoadBanner = 3101,
+        StepCloseBanner = 3200,
+        StepShowRewarded = 5000,
+        StepReloadRewarded = 5100,
+        StepCloseRewarded = 5200,
+    };
+    int StepCount = StepIdle;
     float StepTime = -1.0f;
     void StepAds(float elapsed);
 
