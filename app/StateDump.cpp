@@ -88,7 +88,7 @@ nlohmann::json PlayScriptJson(Engine& engine) {
                         {"GameOverType", play->GameOverType},
                         {"CurrentRunTime", play->CurrentRunTime},
                         {"StartRunFlag", play->StartRunFlag},
-                        {"KeyBusyTime", play->KeyBusyTime}};
+                        {"KeyBusyTime", static_cast<float>(play->KeyBusyTime)}};
     if (Camera* cam = engine.mainCamera()) {
         const Vec3 p = cam->gameObject()->position();
         j["camera"] = {{"fieldOfView", cam->fieldOfView}, {"position", {p.x, p.y, p.z}}};

@@ -58,7 +58,7 @@ void LevelScript::Start() {
 }
 
 void LevelScript::Update() {
-    if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
+    StepCount.TickFromZero(engine().time.deltaTime);
     int& step = LevelPickerStatics::RunStep;
     switch (step) {
         case StepNone: step = StepIdle; break;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -48,7 +49,7 @@ public:
     int MaxLevel = 0;
     int MaxPage = 1;
     std::vector<int> RecordScore;
-    float StepCount = -1.0f;
+    Countdown StepCount = -1.0f;
     Text* PageText = nullptr;  // page number of the page shown
 
 private:

@@ -34,17 +34,11 @@ void MenuScript::Update() {
     const float elapsed = engine().time.deltaTime;
     const InputState& input = engine().input;
 
-    if (KeyBusyTime >= 0.0f) KeyBusyTime -= elapsed;
-    if (ReturnMainTime > 0.0f) {
-        ReturnMainTime -= elapsed;
-        if (ReturnMainTime <= 0.0f) ShowSubDialog(0);
-    }
-    if (RunTime > 0.0f) {
-        RunTime -= elapsed;
-        if (RunTime <= 0.0f) {
-            WriteSetting();
-            engine().LoadScene(SelectionState::SelChallenge != 0 ? SceneName::Level : SceneName::MainGame);
-        }
+    KeyBusyTime.TickFromZero(elapsed);
+    if (ReturnMainTime.Tick(elapsed)) ShowSubDialog(0);
+    if (RunTime.Tick(elapsed)) {
+        WriteSetting();
+        engine().LoadScene(SelectionState::SelChallenge != 0 ? SceneName::Level : SceneName::MainGame);
     }
 
     const bool escape = input.GetKeyDown("Escape");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -43,9 +44,9 @@ public:
     int ReadAdCount();
 
     int MainPage = DefMainPage;
-    float KeyBusyTime = 0.0f;
-    float RunTime = -1.0f;
-    float ReturnMainTime = -1.0f;
+    Countdown KeyBusyTime = 0.0f;
+    Countdown RunTime = -1.0f;
+    Countdown ReturnMainTime = -1.0f;
     long pageOpenedFrame_ = -1;  // the frame whose click opened a sub-menu
     bool SetFlag = false;
     bool LangZhFlag = false;

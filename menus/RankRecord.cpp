@@ -68,7 +68,7 @@ void RankRecord::Update() {
         StepIdx = StepIdle;
         status = 0;
     }
-    if (StepCount >= 0.0f) StepCount -= engine().time.deltaTime;
+    StepCount.TickFromZero(engine().time.deltaTime);
     if (StepIdx == StepShow) {
         ReadRecord(SelLevel, SelModern);
         ShowRankPanel();

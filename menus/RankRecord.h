@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -32,7 +33,7 @@ public:
     bool SelModern = false;   // the modern option's table is shown
     bool LangZhFlag = false;  // the texts the panel writes are Chinese
     int RecordGetMax = 0;
-    float StepCount = -1.0f;
+    Countdown StepCount = -1.0f;
     enum Step : int { StepIdle = 0, StepShow = 100, StepWait = 101 };
     int StepIdx = StepIdle;
     Text* LevelText = nullptr;

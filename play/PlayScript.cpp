@@ -78,15 +78,15 @@ void PlayScript::Update() {
             RunStep = StepTimeUp;
         }
     }
-    if (CheckRayTime >= 0) CheckRayTime -= dt;
-    if (KeyBusyTime >= 0) KeyBusyTime -= dt;
+    CheckRayTime.TickFromZero(dt);
+    KeyBusyTime.TickFromZero(dt);
     if (PlayStatus::PlaySoundIdx >= 1) {
         PlaySound(PlayStatus::PlaySoundIdx);
         PlayStatus::PlaySoundIdx = 0;
     }
-    if (Touch2Time > 0) Touch2Time -= dt;
-    if (TouchCountChangeTime > 0) TouchCountChangeTime -= dt;
-    if (StepCount > 0) StepCount -= dt;
+    Touch2Time.Tick(dt);
+    TouchCountChangeTime.Tick(dt);
+    StepCount.Tick(dt);
     StepMachine();
     if (StartRunFlag && GameOverType == OverNone) CheckTouch();
 }

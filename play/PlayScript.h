@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 #include "engine/Engine.h"
 #include "state/GameNames.h"
 
@@ -159,12 +160,12 @@ public:
     int SelChallDiff = 0;
     bool SelSound = false;
     int RunStep = StepStart;
-    float StepCount = -1.0f;
+    Countdown StepCount = -1.0f;
     int GameOverType = OverNone;
     bool StartRunFlag = false;
     double StartRunTime = 0.0;  // game time (not wall time) at which the clock started
     float CurrentRunTime = 0.0f;
-    float KeyBusyTime = 0.5f;
+    Countdown KeyBusyTime = 0.5f;
     int RecordScore = 0;
     float RecordTime = 0.0f;
     int RecordCount = 0;
@@ -182,10 +183,10 @@ public:
     Ray _ray;
     RaycastHit _rayhit;
     float _fDistance = 120.0f;
-    float CheckRayTime = 0.0f;
+    Countdown CheckRayTime = 0.0f;
     int TouchCountO = 0;
-    float TouchCountChangeTime = 0.0f;
-    float Touch2Time = 0.0f;
+    Countdown TouchCountChangeTime = 0.0f;
+    Countdown Touch2Time = 0.0f;
     int ScrMoveFlag = 0;
     Vec3 touchStart{0};
 

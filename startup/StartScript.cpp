@@ -143,14 +143,8 @@ void StartScript::Start1() { engine().LoadScene(SceneName::Menu); }
 
 void StartScript::Update() {
     const float elapsed = engine().time.deltaTime;
-    if (StartTime > 0) {
-        StartTime -= elapsed;
-        if (StartTime <= 0) Start1();
-    }
-    if (ReqOpenAdTime > 0) {
-        ReqOpenAdTime -= elapsed;
-        if (ReqOpenAdTime <= 0) RequestAndLoadAppOpenAd();
-    }
+    if (StartTime.Tick(elapsed)) Start1();
+    if (ReqOpenAdTime.Tick(elapsed)) RequestAndLoadAppOpenAd();
     StepAds(elapsed);
 }
 
@@ -175,7 +169,7 @@ void StartScript::StepAds(float elapsed) {
                 break;
             }
     }
-    if (StepTime >= 0) StepTime -= elapsed;
+    StepTime.TickFromZero(elapsed);
     auto resetReward = [] {
         AdStatus::RewardType.clear();
         AdStatus::GetRewardAmountFlag = false;

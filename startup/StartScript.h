@@ -9,6 +9,7 @@
 
 #include "ads/AdService.h"
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 #include "startup/AdEventHook.h"
 
 namespace twinpath {
@@ -52,8 +53,8 @@ public:
     void Update() override;
 
     // ---- start-up ----
-    float StartTime = 1.5f;
-    float ReqOpenAdTime = -1.0f;
+    Countdown StartTime = 1.5f;
+    Countdown ReqOpenAdTime = -1.0f;
     void Start1();
     void HandleInitCompleteAction(const ads::InitializationStatus& status);
     // Main thread; the service's notification is forwarded here.
@@ -75,7 +76,7 @@ public:
         StepCloseRewarded = 5200,
     };
     int StepCount = StepIdle;
-    float StepTime = -1.0f;
+    Countdown StepTime = -1.0f;
     void StepAds(float elapsed);
 
     std::shared_ptr<ads::BannerView> bannerView;
