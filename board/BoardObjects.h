@@ -24,6 +24,8 @@ inline constexpr char Wall[] = "WJ:";
 }  // namespace CubePrefix
 
 std::string CubeName(const char* prefix, int number, int x, int y);
+// A tile cube's name (either tile prefix): the names a pick may carry.
+inline bool IsTileCubeName(const std::string& name) { return !name.empty() && name[0] == 'M'; }
 
 // Markers and frames stand this far in front of the cube plane.
 inline constexpr float MarkerDepth = -0.001f;

@@ -201,7 +201,7 @@ void MakeCube::PlaceDealtCubes(bool flag) {
             if (!cube) continue;
             cell.OrgPos = cube->position();
             cell.Dist = glm::distance(cell.OrgPos, cell.NewPos);
-            const bool tileName = !cube->name().empty() && cube->name()[0] == 'M';
+            const bool tileName = IsTileCubeName(cube->name());
             if (tileName) cube->SetName(CubeName(CubePrefix::Tile, cell.Idx, x, y));
             cube->SetEulerAngles(y < BoardStatics::DefMaxY && tileName ? Vec3(0, 180, 0) : Vec3(180, 180, 0));
             if (!flag) RetargetFlight(*cube, cell.NewPos);

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string>
 
+#include "board/BoardObjects.h"
 #include "board/MakeCube.h"
 #include "board/PathFollower.h"
 #include "curves/PathCreator.h"
@@ -38,7 +39,7 @@ void MakeCube::SetStartPathToObj() {
             cell.Cobj->SetPosition(cell.NewPos);
             // Walls get no flight but still take their slot, so the tiles
             // after a wall leave one spacing later.
-            if (!cell.Cobj->name().empty() && cell.Cobj->name()[0] == 'M') InitPathObject(cell.Cobj, k, kStartPath);
+            if (IsTileCubeName(cell.Cobj->name())) InitPathObject(cell.Cobj, k, kStartPath);
             ++k;
         }
 }

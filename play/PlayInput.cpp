@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "play/PlayScript.h"
+#include "board/BoardObjects.h"
 #include "board/LevelValues.h"
 #include "board/MakeCube.h"
 #include "engine/CubeModel.h"
@@ -181,7 +182,7 @@ void PlayScript::CheckTouch() {
             if (cam) {
                 _ray = cam->ScreenPointToRay(in.mousePosition);
                 _rayhit = engine().Raycast(_ray, _fDistance);
-                if (_rayhit && !_rayhit.object->name().empty() && _rayhit.object->name()[0] == 'M')
+                if (_rayhit && IsTileCubeName(_rayhit.object->name()))
                     SendToBoard(Msg::SeledObject, _rayhit.object->name());
             }
         }
