@@ -107,7 +107,8 @@ bool DemoPlayer::PlayBoard(double) {
     if (movesThisBoard_ % 17 == 9 && PlayStatus::ReshuffleCount > 0 && TapObject(HudPath::PbReshuffle)) return true;
     const int x1 = board->enPairHitX1, y1 = board->enPairHitY1;
     const int x2 = board->enPairHitX2, y2 = board->enPairHitY2;
-    const bool firstHeld = BoardStatics::SeledCount == 1 && board->TouchLocX0 == x1 && board->TouchLocY0 == y1;
+    const PickState& pick = board->SelCycle;
+    const bool firstHeld = pick.SeledCount == 1 && pick.TouchLocX0 == x1 && pick.TouchLocY0 == y1;
     return firstHeld ? TapCell(*board, x2, y2) : TapCell(*board, x1, y1);
 }
 

@@ -93,7 +93,10 @@ public:
     void SetStartPathToObj();
     void InitPathObject(GameObject* gobj, int rei, int type);
     void UpdatePath(float dtime);
+    // The chain bonus: its points and its popup.
     void CreateExtInc(int x, int y, int value);
+    // The popup alone; a pick's points go out with the pick's other results.
+    void ShowChainPopup(int x, int y, int value);
     void UpdateExtInc(float dtime);
 
     BoardExtents Extents() const;
@@ -127,10 +130,8 @@ public:
     float MoveSpeed = 0.0f;
     static constexpr int TabDefBufSize = BoardGrid::DealBufferSize;
     BoardGrid::DealBuffer TabDefBuf{};
-    int TouchLocXR = 0, TouchLocYR = 0;
-    int TouchLocX0 = 0, TouchLocY0 = 0;
-    int TouchLocX1 = 0, TouchLocY1 = 0;
-    std::string SeledName0, SeledName1;
+    // The selection cycle: the picks, their names and the quick-match chain.
+    PickState SelCycle;
     float FunctionKeyBusyTime = 0.0f;
     Vec3 SeledPos0{0}, SeledPos1{0};
     float StartCheckEnPairAmountTime = 0.0f;
@@ -138,9 +139,7 @@ public:
     int TrackPosCount = 0;
     float ScrOffsetY = 0.0f;
     float ShowHintTime = 0.0f;
-    float KeepSelectTime = 0.0f;
     float KeepSelectTimeMax = 4.0f;
-    int KeepSelectCount = 0;
     std::array<int, 5> MaxStyleTabs{34, 42, 34, 34, 34};
     int SelLevel = 0;
     int SelStyle = 0;
@@ -187,8 +186,16 @@ private:
     void DestroyHintMarkers();
     void HideMasks();
     void ApplyConnection(const Connection& c);
-    void RemovePickedPair(const PickResult& r);
+    // A pick's effect on the objects: markers, the line, the leaving cubes.
+    void ShowPick(const PickEvents& e);
+    void RemovePickedPair(const PickEvents& e);
+    // The only writer of the shared play status and board statics for a pick.
+    void PublishPick(const PickEvents& e);
+    // Drops a first pick (hint, reshuffle, end of game, no pairs left); the
+    // chain ends too when `endChain`.
+    void DropPick(bool endChain);
     void ClearNoPairsMessage();
+    static void ClearNoPairsWord();
 
     Random ownRandom_;
     Log ownLog_;

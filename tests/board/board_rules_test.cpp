@@ -306,13 +306,13 @@ TEST_F(BoardRulesTest, CellIsReadFromCubeNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cube.TouchLocXR = cube.TouchLocYR = -5;
+        cube.SelCycle.TouchLocXR = cube.SelCycle.TouchLocYR = -5;
         EXPECT_EQ(cube.GetTouchedIndexXY(c.name), c.ok);
         if (c.ok) {
-            EXPECT_EQ(cube.TouchLocXR, c.x);
-            EXPECT_EQ(cube.TouchLocYR, c.y);
+            EXPECT_EQ(cube.SelCycle.TouchLocXR, c.x);
+            EXPECT_EQ(cube.SelCycle.TouchLocYR, c.y);
         } else {
-            EXPECT_EQ(cube.TouchLocXR, -5);
+            EXPECT_EQ(cube.SelCycle.TouchLocXR, -5);
         }
     }
 }

@@ -217,12 +217,12 @@ TEST_F(BoardSceneTest, QuickMatchChainAndWrongPicks) {
         scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj->name());
         scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX2][b.enPairHitY2].Cobj->name());
     };
-    b.KeepSelectTime = 10;  // long since the last removal
+    b.SelCycle.KeepSelectTime = 10;  // long since the last removal
     removeRememberedPair();
-    EXPECT_EQ(b.KeepSelectCount, 0);
+    EXPECT_EQ(b.SelCycle.KeepSelectCount, 0);
     for (int expected = 1; expected <= 3; ++expected) {
         removeRememberedPair();
-        EXPECT_EQ(b.KeepSelectCount, expected);
+        EXPECT_EQ(b.SelCycle.KeepSelectCount, expected);
     }
     // A pick of another face resets the chain and costs 3 s in challenge mode.
     Run(0.25f);
@@ -240,10 +240,10 @@ TEST_F(BoardSceneTest, QuickMatchChainAndWrongPicks) {
     GameObject* scripts = engine.scene().Find("Scripts");
     scripts->SendMessage("SeledObject", b.Cells[ax][ay].Cobj->name());
     scripts->SendMessage("SeledObject", b.Cells[bx][by].Cobj->name());
-    EXPECT_EQ(b.KeepSelectCount, 0);
+    EXPECT_EQ(b.SelCycle.KeepSelectCount, 0);
     EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, 3.0f);
     EXPECT_EQ(BoardStatics::SeledCount, 1);  // the second cube is the new first pick
-    EXPECT_EQ(b.TouchLocX0, bx);
+    EXPECT_EQ(b.SelCycle.TouchLocX0, bx);
 }
 
 TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {

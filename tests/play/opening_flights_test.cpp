@@ -142,7 +142,7 @@ TEST_F(OpeningFlightsTest, APickDuringTheFlightsMarksTheCell) {
     // The tap lands two frames on and may take a neighbour the cube slides
     // past; what matters is that the picked one is still on its way.
     ASSERT_EQ(BoardStatics::SeledCount, 1);
-    x = board->TouchLocX0, y = board->TouchLocY0;
+    x = board->SelCycle.TouchLocX0, y = board->SelCycle.TouchLocY0;
     cube = CubeAt(x, y);
     ASSERT_TRUE(FlyingIn(*cube));
     ASSERT_GT(glm::distance(cube->position(), CellPoint(x, y)), 0.1f);

@@ -89,7 +89,7 @@ TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
         Run(0.1f);
         Tap(b);
         Frame();
-        EXPECT_EQ(board->SeledName0, b->name());  // the second pick became the first
+        EXPECT_EQ(board->SelCycle.SeledName0, b->name());  // the second pick became the first
         EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, mode == 1 ? 3.0f : 0.0f);
         EXPECT_NEAR(play->CurrentRunTime - before, (mode == 1 ? 3.0f : 0.0f) + 0.2f, 0.05f);
     }
