@@ -63,18 +63,18 @@ nlohmann::json BoardJson(Engine& engine) {
     nlohmann::json cells = nlohmann::json::array();
     for (int y = 0; y < GridSize; ++y)
         for (int x = 0; x < GridSize; ++x) {
-            const cCells& c = board->Cells[x][y];
+            const cCells& c = board->view().Cells[x][y];
             if (c.Idx == 0 && !c.Cobj) continue;
             const bool live = c.Cobj && !c.Cobj->destroyed();
             cells.push_back({x, y, c.Idx, c.Type, live ? c.Cobj->name() : std::string()});
         }
     return {{"DefMaxX", BoardStatics::DefMaxX},
             {"DefMaxY", BoardStatics::DefMaxY},
-            {"ExtDefMaxY", board->ExtDefMaxY},
-            {"CardDefAmount", board->CardDefAmount},
-            {"MaxCardStyle", board->MaxCardStyle},
+            {"ExtDefMaxY", board->view().ExtDefMaxY},
+            {"CardDefAmount", board->view().CardDefAmount},
+            {"MaxCardStyle", board->view().MaxCardStyle},
             {"SeledCount", BoardStatics::SeledCount},
-            {"enPairHit", {board->enPairHitX1, board->enPairHitY1, board->enPairHitX2, board->enPairHitY2}},
+            {"enPairHit", {board->view().enPairHitX1, board->view().enPairHitY1, board->view().enPairHitX2, board->view().enPairHitY2}},
             {"cells", std::move(cells)}};
 }
 

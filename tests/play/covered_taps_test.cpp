@@ -42,7 +42,7 @@ protected:
     GameObject* TileSeenIn(const Rect& area) {
         for (int y = 1; y <= BoardStatics::DefMaxY; ++y)
             for (int x = 1; x <= BoardStatics::DefMaxX; ++x) {
-                const cCells& cell = board->Cells[x][y];
+                const cCells& cell = board->view().Cells[x][y];
                 if (!IsTileIdx(cell.Idx) || !cell.Cobj) continue;
                 const Vec2 at = ScreenPoint(cell.Cobj);
                 if (!area.Contains(at) || OverAButton(at)) continue;
@@ -106,19 +106,19 @@ TEST_F(CoveredTapsTest, TheHudBarsKeepTapsFromTheTilesUnderThemAfterZoomAndPan) 
         }
         ASSERT_NE(tile, nullptr) << "no tile under the bar after panning";
         BoardStatics::SeledCount = 0;
-        board->SelCycle.SeledCount = 0;
-        board->SelCycle.SeledName0.clear();
+        board->TestFields().SelCycle.SeledCount = 0;
+        board->TestFields().SelCycle.SeledName0.clear();
         Tap(tile);
         Run(0.1f);
         EXPECT_EQ(BoardStatics::SeledCount, 0) << tile->name() << " picked through the bar";
-        EXPECT_TRUE(board->SelCycle.SeledName0.empty());
+        EXPECT_TRUE(board->view().SelCycle.SeledName0.empty());
     }
     // Where nothing covers it, the same kind of tap picks.
     const PlayScript::ScreenBand band = play->BoardBand();
     GameObject* open = TileSeenIn(Rect{Vec2(0, band.bottom), Vec2(engine.screenSize.x, band.top - band.bottom)});
     ASSERT_NE(open, nullptr);
     Tap(open);
-    EXPECT_EQ(board->SelCycle.SeledName0, open->name());
+    EXPECT_EQ(board->view().SelCycle.SeledName0, open->name());
 }
 
 TEST_F(CoveredTapsTest, AnEndPanelTakesTheTapsOnItsShade) {

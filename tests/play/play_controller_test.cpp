@@ -57,7 +57,7 @@ TEST_F(PlayControllerTest, StartSoundsAfterThreeQuartersOfASecondAndTheClockWait
     // A board that never reports ready: the clock starts at 4.85 s.
     LoadGame(0, 0);
     Frame();
-    board->RunPathTime = 1000;
+    board->TestFields().RunPathTime = 1000;
     const float late = SecondsUntil([&] { return play->StartRunFlag; }, 10);
     EXPECT_GE(late + kStep, 4.85f - 1e-4f);
     EXPECT_LE(late + kStep, 4.85f + 5 * kStep);
@@ -74,7 +74,7 @@ TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
         int faceA = -1;
         for (int y = 1; y < BoardStatics::DefMaxY && !b; ++y)
             for (int x = 1; x < BoardStatics::DefMaxX && !b; ++x) {
-                const cCells& c = board->Cells[x][y];
+                const cCells& c = board->view().Cells[x][y];
                 if (!IsTileIdx(c.Idx) || !c.Cobj) continue;
                 if (!a) {
                     a = c.Cobj;
@@ -89,7 +89,7 @@ TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
         Run(0.1f);
         Tap(b);
         Frame();
-        EXPECT_EQ(board->SelCycle.SeledName0, b->name());  // the second pick became the first
+        EXPECT_EQ(board->view().SelCycle.SeledName0, b->name());  // the second pick became the first
         EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, mode == 1 ? 3.0f : 0.0f);
         EXPECT_NEAR(play->CurrentRunTime - before, (mode == 1 ? 3.0f : 0.0f) + 0.2f, 0.05f);
     }

@@ -89,8 +89,8 @@ TEST_F(PlayGameTest, RelaxWinWithWallsLeavesToTheMenu) {
 TEST_F(PlayGameTest, ChallengeTimeOutShowsGameOverAndStoresNothing) {
     StartGame(1, 3);
     // A first pick that the time-up must clear.
-    ASSERT_GT(board->enPairHitX1, 0);
-    Tap(CubeAt(board->enPairHitX1, board->enPairHitY1));
+    ASSERT_GT(board->view().enPairHitX1, 0);
+    Tap(CubeAt(board->view().enPairHitX1, board->view().enPairHitY1));
     EXPECT_EQ(BoardStatics::SeledCount, 1);
     PlayStatus::DefMaxRunTime = play->CurrentRunTime + 1;
     ASSERT_TRUE(RunUntil([&] { return play->GameOverType == 99; }, 2));
@@ -202,7 +202,7 @@ TEST_F(PlayGameTest, HintAndReshuffleButtons) {
     RunUntil([&] { return play->StartRunFlag; }, 10);
     PlayStatus::FinalFlag = true;
     play->OnButtonReshuffle();
-    EXPECT_EQ(board->RepTime, 0);
+    EXPECT_EQ(board->view().RepTime, 0);
 }
 
 }  // namespace
