@@ -98,7 +98,7 @@ bool DemoPlayer::PlayBoard(double) {
     GameObject* controller = engine_.scene().Find(ObjectPath::PlayScript);
     PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
     // Taps count only while the clock runs.
-    if (!board || !board->started() || !play || !play->StartRunFlag || play->GameOverType != 0) return false;
+    if (!board || !board->started() || !play || !play->view().StartRunFlag || play->view().GameOverType != 0) return false;
     if (PlayStatus::FinalFlag) return false;
     if (board->view().BusyTime > 0 || board->view().RepTime > 0 || PlayStatus::enPairAmounmt < 1) return false;
     ++movesThisBoard_;

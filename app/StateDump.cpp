@@ -84,11 +84,11 @@ nlohmann::json PlayScriptJson(Engine& engine) {
     GameObject* obj = engine.scene().Find(ObjectPath::PlayScript);
     PlayScript* play = obj ? obj->GetComponent<PlayScript>() : nullptr;
     if (!play || !play->started()) return nullptr;
-    nlohmann::json j = {{"RunStep", play->RunStep},
-                        {"GameOverType", play->GameOverType},
-                        {"CurrentRunTime", play->CurrentRunTime},
-                        {"StartRunFlag", play->StartRunFlag},
-                        {"KeyBusyTime", play->KeyBusyTime}};
+    nlohmann::json j = {{"RunStep", play->view().RunStep},
+                        {"GameOverType", play->view().GameOverType},
+                        {"CurrentRunTime", play->view().CurrentRunTime},
+                        {"StartRunFlag", play->view().StartRunFlag},
+                        {"KeyBusyTime", play->view().KeyBusyTime}};
     if (Camera* cam = engine.mainCamera()) {
         const Vec3 p = cam->gameObject()->position();
         j["camera"] = {{"fieldOfView", cam->fieldOfView}, {"position", {p.x, p.y, p.z}}};

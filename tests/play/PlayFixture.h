@@ -100,8 +100,8 @@ protected:
     // Loads and runs until the clock has started.
     void StartGame(int mode, int level, int diff = 0, bool modern = false, bool sound = true) {
         LoadGame(mode, level, diff, modern, sound);
-        RunUntil([&] { return play->StartRunFlag; }, 10);
-        ASSERT_TRUE(play->StartRunFlag);
+        RunUntil([&] { return play->view().StartRunFlag; }, 10);
+        ASSERT_TRUE(play->view().StartRunFlag);
     }
 
     // One frame, with the input events `feed` adds.

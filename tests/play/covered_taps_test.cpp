@@ -46,7 +46,7 @@ protected:
                 if (!IsTileIdx(cell.Idx) || !cell.Cobj) continue;
                 const Vec2 at = ScreenPoint(cell.Cobj);
                 if (!area.Contains(at) || OverAButton(at)) continue;
-                const RaycastHit hit = engine.Raycast(Cam().ScreenPointToRay(at), play->_fDistance);
+                const RaycastHit hit = engine.Raycast(Cam().ScreenPointToRay(at), play->view()._fDistance);
                 if (hit && hit.object == cell.Cobj) return cell.Cobj;
             }
         return nullptr;
@@ -123,8 +123,8 @@ TEST_F(CoveredTapsTest, TheHudBarsKeepTapsFromTheTilesUnderThemAfterZoomAndPan) 
 
 TEST_F(CoveredTapsTest, AnEndPanelTakesTheTapsOnItsShade) {
     StartGame(1, 3);
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + 0.5f;
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 4));
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + 0.5f;
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 4));
     ASSERT_TRUE(Shown(HudPath::OverPanel));
     Run(0.6f);  // past the screen's button lock-out
     // The board stays under the time-up panel: its tiles pick nothing.

@@ -77,7 +77,7 @@ protected:
     // A tap on the cube where it is now would reach it, not a cube in front.
     bool Tappable(GameObject* cube) {
         const Ray ray = engine.mainCamera()->ScreenPointToRay(ScreenPoint(cube));
-        return engine.Raycast(ray, play->_fDistance).object == cube;
+        return engine.Raycast(ray, play->view()._fDistance).object == cube;
     }
     // A tile cube still flying in, `awayFrom` or more from its cell, that a
     // tap reaches.
@@ -134,7 +134,7 @@ TEST_F(OpeningFlightsTest, ReshuffleOrHintDuringTheFlightsLeavesEveryTileOnItsCe
 // cell, not where the cube happens to be.
 TEST_F(OpeningFlightsTest, APickDuringTheFlightsMarksTheCell) {
     Load(2, 299);
-    ASSERT_TRUE(RunUntil([&] { return play->StartRunFlag; }, 6));
+    ASSERT_TRUE(RunUntil([&] { return play->view().StartRunFlag; }, 6));
     int x = 0, y = 0;
     GameObject* cube = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (cube = FlyingTappable(0.3f, x, y)) != nullptr; }, 1));

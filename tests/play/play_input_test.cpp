@@ -66,8 +66,8 @@ TEST_F(PlayInputTest, CameraSetUpAndPanLimits) {
     Frame();
     EXPECT_TRUE(engine.input.multiTouchEnabled);
     // 540 x 960 with fov 90 at depth 2.8: the scene's camera sees 2.8 up.
-    EXPECT_NEAR(play->ViewPointHeight2, 2.8f, 1e-4f);
-    EXPECT_NEAR(play->ViewPointWidth2, 2.8f * 540 / 960, 1e-4f);
+    EXPECT_NEAR(play->view().ViewPointHeight2, 2.8f, 1e-4f);
+    EXPECT_NEAR(play->view().ViewPointWidth2, 2.8f * 540 / 960, 1e-4f);
     EXPECT_FLOAT_EQ(Cam().gameObject()->position().z, -2.8f);
     EXPECT_FLOAT_EQ(Cam().fieldOfView, 90);
     EXPECT_FLOAT_EQ(Cam().orthographicSize, 2.8f);
@@ -128,8 +128,8 @@ TEST_F(PlayInputTest, DragThresholdAndPanLimits) {
     // A long drag stops exactly at the limits.
     Run(0.1f);
     Drag(Vec2(20, 20), Vec2(PixelsForOffset(0.3f), PixelsForOffset(0.3f)), 40);
-    EXPECT_FLOAT_EQ(Cam().gameObject()->position().x, -play->ViewPointWidth2);
-    EXPECT_FLOAT_EQ(Cam().gameObject()->position().y, -play->ViewPointHeight2);
+    EXPECT_FLOAT_EQ(Cam().gameObject()->position().x, -play->view().ViewPointWidth2);
+    EXPECT_FLOAT_EQ(Cam().gameObject()->position().y, -play->view().ViewPointHeight2);
     EXPECT_FLOAT_EQ(Cam().gameObject()->position().z, home.z);
 }
 

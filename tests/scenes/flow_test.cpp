@@ -119,7 +119,7 @@ protected:
             const bool ready = RunUntil(
                 [&] {
                     MakeCube* b = Board();
-                    return AnyEndPanel() || (Play() && Play()->StartRunFlag && b->view().BusyTime <= 0 && b->view().RepTime <= 0 &&
+                    return AnyEndPanel() || (Play() && Play()->view().StartRunFlag && b->view().BusyTime <= 0 && b->view().RepTime <= 0 &&
                                              PlayStatus::enPairAmounmt > 0);
                 },
                 10);
@@ -183,7 +183,7 @@ TEST_F(FlowTest, RelaxFirstLevelWonThenTheNextLevelThenTheMenu) {
     ASSERT_TRUE(RunUntil([&] { return engine.sceneLoads() > loads; }, 2));
     EXPECT_EQ(engine.activeSceneName(), SceneName::MainGameR);
     EXPECT_EQ(SelectionState::SelLevel, 1);
-    ASSERT_TRUE(RunUntil([&] { return Play() && Play()->StartRunFlag; }, 6));
+    ASSERT_TRUE(RunUntil([&] { return Play() && Play()->view().StartRunFlag; }, 6));
     EXPECT_EQ(Text(HudPath::LevelText), "L:2");
     ASSERT_TRUE(Press(HudPath::PbHome));
     EXPECT_TRUE(ReachScene(SceneName::Menu));
