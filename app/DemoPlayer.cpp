@@ -74,7 +74,7 @@ bool DemoPlayer::TapObject(const std::string& path) {
 
 bool DemoPlayer::TapCell(MakeCube& board, int x, int y) {
     if (x < 0 || y < 0 || x >= GridSize || y >= GridSize) return false;
-    GameObject* cube = board.Cells[x][y].Cobj;
+    GameObject* cube = board.view().Cells[x][y].Cobj;
     Camera* cam = engine_.mainCamera();
     if (!cube || cube->destroyed() || !cam) return false;
     const Vec3 p = cam->WorldToScreenPoint(cube->position());
@@ -98,16 +98,17 @@ bool DemoPlayer::PlayBoard(double) {
     GameObject* controller = engine_.scene().Find(ObjectPath::PlayScript);
     PlayScript* play = controller ? controller->GetComponent<PlayScript>() : nullptr;
     // Taps count only while the clock runs.
-    if (!board || !board->started() || !play || !play->StartRunFlag || play->GameOverType != 0) return false;
+    if (!board || !board->started() || !play || !play->view().StartRunFlag || play->view().GameOverType != 0) return false;
     if (PlayStatus::FinalFlag) return false;
-    if (board->BusyTime > 0 || board->RepTime > 0 || PlayStatus::enPairAmounmt < 1) return false;
+    if (board->view().BusyTime > 0 || board->view().RepTime > 0 || PlayStatus::enPairAmounmt < 1) return false;
     ++movesThisBoard_;
     // Now and then the help buttons, so their paths run too.
     if (movesThisBoard_ % 11 == 5 && PlayStatus::HintCount > 0 && TapObject(HudPath::PbHint)) return true;
     if (movesThisBoard_ % 17 == 9 && PlayStatus::ReshuffleCount > 0 && TapObject(HudPath::PbReshuffle)) return true;
-    const int x1 = board->enPairHitX1, y1 = board->enPairHitY1;
-    const int x2 = board->enPairHitX2, y2 = board->enPairHitY2;
-    const bool firstHeld = BoardStatics::SeledCount == 1 && board->TouchLocX0 == x1 && board->TouchLocY0 == y1;
+    const int x1 = board->view().enPairHitX1, y1 = board->view().enPairHitY1;
+    const int x2 = board->view().enPairHitX2, y2 = board->view().enPairHitY2;
+    const PickState& pick = board->view().SelCycle;
+    const bool firstHeld = pick.SeledCount == 1 && pick.TouchLocX0 == x1 && pick.TouchLocY0 == y1;
     return firstHeld ? TapCell(*board, x2, y2) : TapCell(*board, x1, y1);
 }
 

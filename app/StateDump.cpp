@@ -63,18 +63,18 @@ nlohmann::json BoardJson(Engine& engine) {
     nlohmann::json cells = nlohmann::json::array();
     for (int y = 0; y < GridSize; ++y)
         for (int x = 0; x < GridSize; ++x) {
-            const cCells& c = board->Cells[x][y];
+            const cCells& c = board->view().Cells[x][y];
             if (c.Idx == 0 && !c.Cobj) continue;
             const bool live = c.Cobj && !c.Cobj->destroyed();
             cells.push_back({x, y, c.Idx, c.Type, live ? c.Cobj->name() : std::string()});
         }
     return {{"DefMaxX", BoardStatics::DefMaxX},
             {"DefMaxY", BoardStatics::DefMaxY},
-            {"ExtDefMaxY", board->ExtDefMaxY},
-            {"CardDefAmount", board->CardDefAmount},
-            {"MaxCardStyle", board->MaxCardStyle},
+            {"ExtDefMaxY", board->view().ExtDefMaxY},
+            {"CardDefAmount", board->view().CardDefAmount},
+            {"MaxCardStyle", board->view().MaxCardStyle},
             {"SeledCount", BoardStatics::SeledCount},
-            {"enPairHit", {board->enPairHitX1, board->enPairHitY1, board->enPairHitX2, board->enPairHitY2}},
+            {"enPairHit", {board->view().enPairHitX1, board->view().enPairHitY1, board->view().enPairHitX2, board->view().enPairHitY2}},
             {"cells", std::move(cells)}};
 }
 
@@ -84,11 +84,11 @@ nlohmann::json PlayScriptJson(Engine& engine) {
     GameObject* obj = engine.scene().Find(ObjectPath::PlayScript);
     PlayScript* play = obj ? obj->GetComponent<PlayScript>() : nullptr;
     if (!play || !play->started()) return nullptr;
-    nlohmann::json j = {{"RunStep", play->RunStep},
-                        {"GameOverType", play->GameOverType},
-                        {"CurrentRunTime", play->CurrentRunTime},
-                        {"StartRunFlag", play->StartRunFlag},
-                        {"KeyBusyTime", static_cast<float>(play->KeyBusyTime)}};
+    nlohmann::json j = {{"RunStep", play->view().RunStep},
+                        {"GameOverType", play->view().GameOverType},
+                        {"CurrentRunTime", play->view().CurrentRunTime},
+                        {"StartRunFlag", play->view().StartRunFlag},
+                        {"KeyBusyTime", static_cast<float>(play->view().KeyBusyTime)}};
     if (Camera* cam = engine.mainCamera()) {
         const Vec3 p = cam->gameObject()->position();
         j["camera"] = {{"fieldOfView", cam->fieldOfView}, {"position", {p.x, p.y, p.z}}};

@@ -20,31 +20,31 @@ struct LargestBoard {
     std::vector<std::array<int, 4>> sameFacePairs;  // x1, y1, x2, y2
 
     explicit LargestBoard(int clearedPercent) {
-        cube.BoardLog->SetQuiet(true);
-        cube.RateWH = 0.75f;  // wide screen, modern Expert: 16 x 15
-        cube.SelLevel = 3;
-        cube.SelModern = true;
-        cube.SelStyle = 1;
+        cube.view().BoardLog->SetQuiet(true);
+        cube.TestFields().RateWH = 0.75f;  // wide screen, modern Expert: 16 x 15
+        cube.TestFields().SelLevel = 3;
+        cube.TestFields().SelModern = true;
+        cube.TestFields().SelStyle = 1;
         cube.SetLevelNormalVal(0);
         cube.RandomInitval();
         int k = 0;
         for (int y = 1; y < BoardStatics::DefMaxY; ++y)
             for (int x = 1; x < BoardStatics::DefMaxX; ++x) {
-                cube.Cells[x][y].Idx = k + 1;
-                cube.Cells[x][y].Type = cube.TabDefBuf[k++];
+                cube.TestCells()[x][y].Idx = k + 1;
+                cube.TestCells()[x][y].Type = cube.TestFields().TabDefBuf[k++];
             }
         cube.RandomStartup(true);
         // Clear whole pairs of faces until the share is reached.
         std::mt19937 rng(7);
-        const int target = cube.CardDefAmount * clearedPercent / 100;
+        const int target = cube.view().CardDefAmount * clearedPercent / 100;
         for (int removed = 0; removed < target;) {
             const int x = 1 + static_cast<int>(rng() % (BoardStatics::DefMaxX - 1));
             const int y = 1 + static_cast<int>(rng() % (BoardStatics::DefMaxY - 1));
-            cCells& a = cube.Cells[x][y];
+            cCells& a = cube.TestCells()[x][y];
             if (!IsTileIdx(a.Idx)) continue;
             for (int y2 = 1; y2 < BoardStatics::DefMaxY && a.Idx > 0; ++y2)
                 for (int x2 = 1; x2 < BoardStatics::DefMaxX; ++x2) {
-                    cCells& b = cube.Cells[x2][y2];
+                    cCells& b = cube.TestCells()[x2][y2];
                     if (&a != &b && IsTileIdx(b.Idx) && b.Type == a.Type) {
                         a.Idx = b.Idx = -1;
                         removed += 2;
@@ -56,8 +56,8 @@ struct LargestBoard {
             for (int x1 = 0; x1 < BoardStatics::DefMaxX; ++x1)
                 for (int y2 = 0; y2 < BoardStatics::DefMaxY; ++y2)
                     for (int x2 = 0; x2 < BoardStatics::DefMaxX; ++x2) {
-                        const cCells& a = cube.Cells[x1][y1];
-                        const cCells& b = cube.Cells[x2][y2];
+                        const cCells& a = cube.view().Cells[x1][y1];
+                        const cCells& b = cube.view().Cells[x2][y2];
                         if ((y2 > y1 || (y2 == y1 && x2 > x1)) && IsTileIdx(a.Idx) && IsTileIdx(b.Idx) &&
                             a.Type == b.Type)
                             sameFacePairs.push_back({x1, y1, x2, y2});

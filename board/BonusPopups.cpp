@@ -14,10 +14,15 @@ namespace twinpath {
 
 void MakeCube::CreateExtInc(int inx, int iny, int rei) {
     if (SelChallenge < 1) return;
+    // The points count even when every slot is busy.
+    PlayStatus::CurrentScore += ChainBonusPoints(SelChallenge, rei);
+    ShowChainPopup(inx, iny, rei);
+}
+
+void MakeCube::ShowChainPopup(int inx, int iny, int rei) {
+    if (SelChallenge < 1) return;
     const int k = rei < 0 ? 0 : rei < BonusTableSize - 1 ? rei : BonusTableSize - 1;
     const BonusStep& bonus = BonusTable[k];
-    // The points count even when every slot is busy.
-    PlayStatus::CurrentScore += bonus.points;
     const int slots = std::min<int>(ExtraObjMax, static_cast<int>(ExtraObj.size()));
     int slot = -1;
     for (int i = 0; i < slots && slot < 0; ++i)

@@ -54,7 +54,7 @@ void MakeCube::Start() {
     PlayStatus::MessTextString = "";
     // The pick count outlives the scene; a first pick left from the last
     // game would pair with cell (0, 0) of this one.
-    BoardStatics::SeledCount = 0;
+    DropPick(false);
 
     if (SelChallenge < 1) {
         SetLevelNormalVal(0);
@@ -275,9 +275,7 @@ void MakeCube::SetReshuffle(int) {
     RepTime = 0.5f;
     BusyTime = 1.9f;
     DestroyHintMarkers();
-    BoardStatics::SeledCount = 0;
-    KeepSelectTime = 0;
-    KeepSelectCount = 0;
+    DropPick(true);
     if (PlayStatus::ReshuffleCount > 0) --PlayStatus::ReshuffleCount;
     NoPairReshuffle = false;
     ClearNoPairsMessage();
@@ -289,6 +287,10 @@ const char* MakeCube::NoPairsText(bool chinese) {
 
 void MakeCube::ClearNoPairsMessage() {
     NoPairsMessTime = 0;
+    ClearNoPairsWord();
+}
+
+void MakeCube::ClearNoPairsWord() {
     // Only the board's own word: a layout fault stays on the line.
     if (PlayStatus::MessTextString == NoPairsText(false) || PlayStatus::MessTextString == NoPairsText(true))
         PlayStatus::MessTextString = "";
@@ -356,9 +358,7 @@ void MakeCube::SetHint(int) {
     ShowHintTime = 5.5f;
     BusyTime = 0.35f;
     ClearNoPairsMessage();
-    BoardStatics::SeledCount = 0;
-    KeepSelectTime = 0;
-    KeepSelectCount = 0;
+    DropPick(true);
     if (PlayStatus::HintCount > 0) --PlayStatus::HintCount;
 }
 
@@ -382,7 +382,7 @@ void MakeCube::StepFrame(float dt) {
     UpdateExtInc(dt);
     UpdatePath(dt);
     if (FunctionKeyBusyTime > 0) FunctionKeyBusyTime -= dt;
-    KeepSelectTime += dt;
+    SelCycle.KeepSelectTime += dt;
     if (ShowHintTime > 0) {
         ShowHintTime -= dt;
         if (ShowHintTime < 0) DestroyHintMarkers();
@@ -394,7 +394,7 @@ void MakeCube::StepFrame(float dt) {
             PlayStatus::enPairAmounmt = n;
             if (n == 0) {
                 HideMasks();
-                BoardStatics::SeledCount = 0;
+                DropPick(false);
                 RepTime = 1.0f;
                 BusyTime = 1.5f;
                 NoPairReshuffle = true;
@@ -416,69 +416,54 @@ void MakeCube::StepFrame(float dt) {
 bool MakeCube::GetTouchedIndexXY(const std::string& str) {
     const std::optional<CubeCell> cell = ReadCubeCell(str);
     if (!cell) return false;
-    TouchLocXR = cell->x;
-    TouchLocYR = cell->y;
+    SelCycle.TouchLocXR = cell->x;
+    SelCycle.TouchLocYR = cell->y;
     return true;
 }
 
+// The tap's cube name becomes one pick value: decided and applied on the
+// grid alone, then shown on the objects and published to the play status.
 void MakeCube::SeledObject(const std::string& str) {
-    PickInput in;
-    in.cell = ReadCubeCell(str);
-    in.sameCubeAgain = str == SeledName0;
-    in.seledCount = BoardStatics::SeledCount;
-    in.firstX = TouchLocX0, in.firstY = TouchLocY0;
-    in.busyTime = BusyTime, in.repTime = RepTime;
-    in.selChallenge = SelChallenge;
-    in.keepSelectTime = KeepSelectTime, in.keepSelectTimeMax = KeepSelectTimeMax;
-    in.keepSelectCount = KeepSelectCount;
-    in.cardAmount = PlayStatus::CardAmount;
-    const PickResult r = DecidePick(Grid(), in);
+    const Pick pick = ReadPick(str);
+    const PickContext context{BusyTime, RepTime, SelChallenge, KeepSelectTimeMax, PlayStatus::CardAmount};
+    const PickResult r = DecidePick(Grid(), SelCycle, pick, context);
+    const AppliedPick applied = Apply(SelCycle, pick, r, context);
+    SelCycle = applied.state;
+    ShowPick(applied.events);
+    PublishPick(applied.events);
+}
 
-    if (r.outcome == PickOutcome::Busy) return;
+void MakeCube::ShowPick(const PickEvents& e) {
+    if (!e.taken) return;
     // Play goes on: the word of the last reshuffle has been seen.
-    ClearNoPairsMessage();
+    NoPairsMessTime = 0;
     // Any pick the board takes ends a hint that is showing.
     if (ShowHintTime > 0.1f) ShowHintTime = -0.05f;
     DestroyHintMarkers();
-    if (in.cell) TouchLocXR = in.cell->x, TouchLocYR = in.cell->y;
-    if (r.outcome == PickOutcome::Ignored) return;
+    if (e.outcome == PickOutcome::Ignored) return;
 
     // The cell's place rather than the cube's: a cube picked while it still
     // flies in would leave the marker and the path line off the board.
-    const Vec3 p(CaleLocPointX(TouchLocXR), CaleLocPointY(TouchLocYR), 0);
-    if (r.outcome != PickOutcome::FirstPick) {
-        TouchLocX1 = TouchLocXR;
-        TouchLocY1 = TouchLocYR;
-    }
-    if (r.outcome == PickOutcome::WrongFace) {
-        KeepSelectTime = 0;
-        KeepSelectCount = 0;
-        PlayStatus::CurrentErrorTime += r.penalty;
-    } else if (r.outcome != PickOutcome::FirstPick) {
+    const Vec3 p(CaleLocPointX(SelCycle.TouchLocXR), CaleLocPointY(SelCycle.TouchLocYR), 0);
+    if (e.secondPick) {
         SeledPos1 = p;
-        SeledName1 = str;
-        ++BoardStatics::SeledCount;
-        ApplyConnection(r.path);
-        if (r.Removes()) {
-            RemovePickedPair(r);
+        ApplyConnection(e.path);
+        if (e.pairRemoved) {
+            RemovePickedPair(e);
             return;
         }
     }
-    // The cube becomes the first pick.
-    TouchLocX0 = TouchLocXR;
-    TouchLocY0 = TouchLocYR;
-    SeledName0 = str;
-    SeledPos0 = p;
-    ShowMaskCube0(p);
-    HideMarker(childCubeMask1);
-    BoardStatics::SeledCount = 1;
+    if (e.firstPickSet) {
+        SeledPos0 = p;
+        ShowMaskCube0(p);
+        HideMarker(childCubeMask1);
+    }
 }
 
-void MakeCube::RemovePickedPair(const PickResult& r) {
+void MakeCube::RemovePickedPair(const PickEvents& e) {
     DrawLine();
-    PlayStatus::CardAmount -= 2;
-    GameObject* first = Cells[TouchLocX0][TouchLocY0].Cobj;
-    GameObject* second = Cells[TouchLocX1][TouchLocY1].Cobj;
+    GameObject* first = Cells[e.first.x][e.first.y].Cobj;
+    GameObject* second = Cells[e.second.x][e.second.y].Cobj;
     InitPathObject(first, 0, 9);
     InitPathObject(second, 1, 9);
     // Renamed so that touches on the flying cubes are no picks.
@@ -490,23 +475,37 @@ void MakeCube::RemovePickedPair(const PickResult& r) {
         second->SetName("Removed1");
         engine().Destroy(second, 2.0f);
     }
-    Grid().RemovePair(TouchLocX0, TouchLocY0, TouchLocX1, TouchLocY1);
+    Grid().RemovePair(e.first.x, e.first.y, e.second.x, e.second.y);
     HideMasks();
-    BoardStatics::SeledCount = 0;
-    PlayStatus::CurrentScore += r.score;
-    KeepSelectCount = r.chain;
-    if (r.popup) CreateExtInc(r.popupX, r.popupY, r.popupValue);
-    KeepSelectTime = 0;
+    if (e.popup) ShowChainPopup(e.popupX, e.popupY, e.popupValue);
     BusyTime = 0.2f;
     FunctionKeyBusyTime = 0.6f;
-    PlayStatus::PlaySoundIdx = Sound::SD_Paired;
-    if (r.outcome == PickOutcome::Removal) {
-        StartCheckEnPairAmountTime = 0.01f;
-    } else {
+    if (!e.cleared) StartCheckEnPairAmountTime = 0.01f;
+}
+
+void MakeCube::PublishPick(const PickEvents& e) {
+    if (!e.taken) return;
+    BoardStatics::SeledCount = SelCycle.SeledCount;
+    ClearNoPairsWord();
+    if (e.chainBroken) PlayStatus::CurrentErrorTime += e.penalty;
+    if (!e.pairRemoved) return;
+    PlayStatus::CardAmount -= 2;
+    PlayStatus::CurrentScore += e.score;
+    PlayStatus::PlaySoundIdx = e.sound;
+    if (e.cleared) {
         BoardStatics::enPairAmounmt = 0;
         PlayStatus::enPairAmounmt = 0;
         PlayStatus::FinalFlag = true;
     }
+}
+
+void MakeCube::DropPick(bool endChain) {
+    SelCycle.SeledCount = 0;
+    if (endChain) {
+        SelCycle.KeepSelectTime = 0;
+        SelCycle.KeepSelectCount = 0;
+    }
+    BoardStatics::SeledCount = 0;
 }
 
 void MakeCube::DrawLine() {
@@ -544,7 +543,7 @@ void MakeCube::UpdateRotateCube(float dtime) {
 void MakeCube::SetGameOver(int) {
     HideMasks();
     DestroyHintMarkers();
-    BoardStatics::SeledCount = 0;
+    DropPick(false);
 }
 
 // ---------------------------------------------------------------- scene objects

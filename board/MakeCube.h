@@ -25,7 +25,82 @@ namespace twinpath {
 
 class PathFollower;
 
-class MakeCube : public Behaviour {
+// The board's state, in the order the board declares it: private to the
+// board, read through MakeCube::view().
+struct MakeCubeFields {
+    const std::unique_ptr<BoardGrid> boardGrid = std::make_unique<BoardGrid>();
+    // Read-only here; the board writes through its own alias.
+    const CellGrid& Cells = boardGrid->cells;
+    int ExtraObjMax = 16;
+    std::array<eXtraObj, 16> ExtraObj{};
+    GameObject* MastObjects = nullptr;
+    GameObject* FrameObjects = nullptr;
+    GameObject* PathMastObj = nullptr;
+    GameObject* childCubeMask0 = nullptr;
+    GameObject* childCubeMask1 = nullptr;
+    GameObject* childCubeHint0 = nullptr;
+    GameObject* childCubeHint1 = nullptr;
+    Vec3 MastStep{0};
+    Vec3 MastScale{0};
+    Vec3 HintScale{0};
+    int ExtDefMaxY = 0;
+    float MoveTime = 0.0f;
+    float RateWH = 0.0f;
+    float RepTime = 0.0f;
+    float BusyTime = 0.0f;
+    GameObject* ScriptsManager = nullptr;
+    int enPairHitX1 = -1, enPairHitY1 = -1;
+    int enPairHitX2 = -1, enPairHitY2 = -1;
+    int enPairSel1 = 0, enPairSel2 = 0;
+    float MoveSpeed = 0.0f;
+    BoardGrid::DealBuffer TabDefBuf{};
+    // The selection cycle: the picks, their names and the quick-match chain.
+    PickState SelCycle;
+    float FunctionKeyBusyTime = 0.0f;
+    Vec3 SeledPos0{0}, SeledPos1{0};
+    float StartCheckEnPairAmountTime = 0.0f;
+    Vec3 TrackPos0{0}, TrackPos1{0};
+    int TrackPosCount = 0;
+    float ScrOffsetY = 0.0f;
+    float ShowHintTime = 0.0f;
+    float KeepSelectTimeMax = 4.0f;
+    std::array<int, 5> MaxStyleTabs{34, 42, 34, 34, 34};
+    int SelLevel = 0;
+    int SelStyle = 0;
+    int SelChallenge = 0;
+    bool SelModern = false;
+    int SelChallDiff = 0;
+    int CardDefAmount = 0;
+    int MaxCardStyle = 0;
+    std::array<int, 60> TabDefInit{};
+    std::string FileTabDef0;
+    float RunPathTime = 9.0f;
+    float PathDivStepTime = 0.1f;
+    std::array<PathFollower*, 400> PathScripts{};
+    std::array<bool, 400> PathRunFlag{};
+
+    // The reshuffle that RepTime counts down to was started by the no-pair
+    // check, not asked for.
+    bool NoPairReshuffle = false;
+    // Seconds the no-pair message still shows, unless play goes on first.
+    float NoPairsMessTime = 0.0f;
+
+    // How many deals and pair counts ran since the scene started (for tests
+    // and state dumps).
+    int DealsRun = 0;
+    int PairCountsRun = 0;
+
+    // Where the layout file is looked for (the working directory by default).
+    std::string LayoutFilePath = "mjdef.txt";
+    // The random source and log; the engine's once the board is awake.
+    Random ownRandom_;
+    Log ownLog_;
+    Random* Rand = &ownRandom_;
+    Log* BoardLog = &ownLog_;
+
+};
+
+class MakeCube : public Behaviour, private MakeCubeFields {
 public:
     MakeCube();
     ~MakeCube() override;
@@ -93,89 +168,27 @@ public:
     void SetStartPathToObj();
     void InitPathObject(GameObject* gobj, int rei, int type);
     void UpdatePath(float dtime);
+    // The chain bonus: its points and its popup.
     void CreateExtInc(int x, int y, int value);
+    // The popup alone; a pick's points go out with the pick's other results.
+    void ShowChainPopup(int x, int y, int value);
     void UpdateExtInc(float dtime);
+
+    // The board's state, read-only, for the state dump, the demo player and
+    // the tests.
+    const MakeCubeFields& view() const { return *this; }
+    // For tests that arrange a situation; the game never writes through it.
+    MakeCubeFields& TestFields() { return *this; }
+    CellGrid& TestCells() { return Cells; }
 
     BoardExtents Extents() const;
     // The grid with the current extents.
     BoardGrid& Grid();
 
-    // ---- fields, in the order the board declares them ----
-    const std::unique_ptr<BoardGrid> boardGrid = std::make_unique<BoardGrid>();
-    CellGrid& Cells = boardGrid->cells;
-    int ExtraObjMax = 16;
-    std::array<eXtraObj, 16> ExtraObj{};
-    GameObject* MastObjects = nullptr;
-    GameObject* FrameObjects = nullptr;
-    GameObject* PathMastObj = nullptr;
-    GameObject* childCubeMask0 = nullptr;
-    GameObject* childCubeMask1 = nullptr;
-    GameObject* childCubeHint0 = nullptr;
-    GameObject* childCubeHint1 = nullptr;
-    Vec3 MastStep{0};
-    Vec3 MastScale{0};
-    Vec3 HintScale{0};
-    int ExtDefMaxY = 0;
-    float MoveTime = 0.0f;
-    float RateWH = 0.0f;
-    float RepTime = 0.0f;
-    float BusyTime = 0.0f;
-    GameObject* ScriptsManager = nullptr;
-    int enPairHitX1 = -1, enPairHitY1 = -1;
-    int enPairHitX2 = -1, enPairHitY2 = -1;
-    int enPairSel1 = 0, enPairSel2 = 0;
-    float MoveSpeed = 0.0f;
-    static constexpr int TabDefBufSize = BoardGrid::DealBufferSize;
-    BoardGrid::DealBuffer TabDefBuf{};
-    int TouchLocXR = 0, TouchLocYR = 0;
-    int TouchLocX0 = 0, TouchLocY0 = 0;
-    int TouchLocX1 = 0, TouchLocY1 = 0;
-    std::string SeledName0, SeledName1;
-    float FunctionKeyBusyTime = 0.0f;
-    Vec3 SeledPos0{0}, SeledPos1{0};
-    float StartCheckEnPairAmountTime = 0.0f;
-    Vec3 TrackPos0{0}, TrackPos1{0};
-    int TrackPosCount = 0;
-    float ScrOffsetY = 0.0f;
-    float ShowHintTime = 0.0f;
-    float KeepSelectTime = 0.0f;
-    float KeepSelectTimeMax = 4.0f;
-    int KeepSelectCount = 0;
-    std::array<int, 5> MaxStyleTabs{34, 42, 34, 34, 34};
-    int SelLevel = 0;
-    int SelStyle = 0;
-    int SelChallenge = 0;
-    bool SelModern = false;
-    int SelChallDiff = 0;
-    int CardDefAmount = 0;
-    int MaxCardStyle = 0;
-    std::array<int, 60> TabDefInit{};
-    std::string FileTabDef0;
-    float RunPathTime = 9.0f;
-    float PathDivStepTime = 0.1f;
-    std::array<PathFollower*, 400> PathScripts{};
-    std::array<bool, 400> PathRunFlag{};
-
-    // The reshuffle that RepTime counts down to was started by the no-pair
-    // check, not asked for.
-    bool NoPairReshuffle = false;
-    // Seconds the no-pair message still shows, unless play goes on first.
-    float NoPairsMessTime = 0.0f;
-
-    // How many deals and pair counts ran since the scene started (for tests
-    // and state dumps).
-    int DealsRun = 0;
-    int PairCountsRun = 0;
-
-    // Where the layout file is looked for (the working directory by default).
-    std::string LayoutFilePath = "mjdef.txt";
     // A layout fills at most the 50 x 50 grid, some kilobytes even as pasted
     // table lines; a larger file is not a layout.
     static constexpr std::size_t MaxLayoutFileBytes = 1024 * 1024;
-    // The random source and log; the engine's once the board is awake.
-    Random* Rand = &ownRandom_;
-    Log* BoardLog = &ownLog_;
-
+    static constexpr int TabDefBufSize = BoardGrid::DealBufferSize;
     static constexpr const auto& TabMahjongMats = twinpath::TabMahjongMats;
     static constexpr const auto& TabMahjong1Mats = twinpath::TabMahjong1Mats;
     static constexpr const auto& TabSymbolMats = twinpath::TabSymbolMats;
@@ -187,11 +200,19 @@ private:
     void DestroyHintMarkers();
     void HideMasks();
     void ApplyConnection(const Connection& c);
-    void RemovePickedPair(const PickResult& r);
+    // A pick's effect on the objects: markers, the line, the leaving cubes.
+    void ShowPick(const PickEvents& e);
+    void RemovePickedPair(const PickEvents& e);
+    // The only writer of the shared play status and board statics for a pick.
+    void PublishPick(const PickEvents& e);
+    // Drops a first pick (hint, reshuffle, end of game, no pairs left); the
+    // chain ends too when `endChain`.
+    void DropPick(bool endChain);
     void ClearNoPairsMessage();
+    static void ClearNoPairsWord();
 
-    Random ownRandom_;
-    Log ownLog_;
+    // The board writes its cells through this; the view reads them.
+    CellGrid& Cells = boardGrid->cells;
 };
 
 }  // namespace twinpath

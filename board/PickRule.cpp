@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "board/BonusTable.h"
+#include "state/GameNames.h"
+
 namespace twinpath {
 
 std::optional<CubeCell> ReadCubeCell(std::string_view name) {
@@ -70,6 +73,79 @@ PickResult DecidePick(const BoardGrid& grid, const PickInput& in) {
         }
     }
     return r;
+}
+
+Pick ReadPick(const std::string& name) { return {name, ReadCubeCell(name)}; }
+
+PickResult DecidePick(const BoardGrid& grid, const PickState& state, const Pick& pick, const PickContext& context) {
+    PickInput in;
+    in.cell = pick.cell;
+    // The same cell is the same cube: a cube renamed as it settles after a
+    // reshuffle is still no partner of itself.
+    in.sameCubeAgain = state.SeledCount == 1 && pick.cell && pick.cell->x == state.TouchLocX0 &&
+                       pick.cell->y == state.TouchLocY0;
+    in.seledCount = state.SeledCount;
+    in.firstX = state.TouchLocX0, in.firstY = state.TouchLocY0;
+    in.busyTime = context.busyTime, in.repTime = context.repTime;
+    in.selChallenge = context.selChallenge;
+    in.keepSelectTime = state.KeepSelectTime, in.keepSelectTimeMax = context.keepSelectTimeMax;
+    in.keepSelectCount = state.KeepSelectCount;
+    in.cardAmount = context.cardAmount;
+    return DecidePick(grid, in);
+}
+
+int ChainBonusPoints(int selChallenge, int popupValue) {
+    if (selChallenge < 1) return 0;
+    const int k = popupValue < 0 ? 0 : popupValue < BonusTableSize - 1 ? popupValue : BonusTableSize - 1;
+    return BonusTable[k].points;
+}
+
+AppliedPick Apply(const PickState& state, const Pick& pick, const PickResult& r, const PickContext& context) {
+    AppliedPick a{state, {}};
+    PickState& s = a.state;
+    PickEvents& e = a.events;
+    e.outcome = r.outcome;
+    if (r.outcome == PickOutcome::Busy) return a;
+    e.taken = true;
+    if (pick.cell) s.TouchLocXR = pick.cell->x, s.TouchLocYR = pick.cell->y;
+    if (r.outcome == PickOutcome::Ignored) return a;
+
+    if (r.outcome != PickOutcome::FirstPick) s.TouchLocX1 = s.TouchLocXR, s.TouchLocY1 = s.TouchLocYR;
+    if (r.outcome == PickOutcome::WrongFace) {
+        e.chainBroken = true;
+        s.KeepSelectTime = 0;
+        s.KeepSelectCount = 0;
+        e.penalty = r.penalty;
+    } else if (r.outcome != PickOutcome::FirstPick) {
+        e.secondPick = true;
+        s.SeledName1 = pick.name;
+        ++s.SeledCount;
+        e.path = r.path;
+        if (r.Removes()) {
+            e.pairRemoved = true;
+            e.cleared = r.outcome == PickOutcome::BoardCleared;
+            e.first = {s.TouchLocX0, s.TouchLocY0};
+            e.second = {s.TouchLocX1, s.TouchLocY1};
+            s.SeledCount = 0;
+            s.KeepSelectCount = r.chain;
+            s.KeepSelectTime = 0;
+            e.score = r.score;
+            if (r.popup) {
+                e.popup = true;
+                e.popupX = r.popupX, e.popupY = r.popupY, e.popupValue = r.popupValue;
+                e.score += ChainBonusPoints(context.selChallenge, r.popupValue);
+            }
+            e.sound = Sound::SD_Paired;
+            return a;
+        }
+    }
+    // The cube becomes the first pick.
+    e.firstPickSet = true;
+    s.TouchLocX0 = s.TouchLocXR;
+    s.TouchLocY0 = s.TouchLocYR;
+    s.SeledName0 = pick.name;
+    s.SeledCount = 1;
+    return a;
 }
 
 bool HintAccepted(const FunctionKeyInput& in) {

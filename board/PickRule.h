@@ -5,6 +5,7 @@
 // to its objects, sounds and the play status; nothing here changes state.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "board/BoardGrid.h"
@@ -56,6 +57,66 @@ struct PickResult {
 };
 
 PickResult DecidePick(const BoardGrid& grid, const PickInput& in);
+
+// The selection cycle between picks, kept in one place: the board holds it,
+// Apply makes the next one, and the published pick count is a copy of it.
+struct PickState {
+    int SeledCount = 0;                  // 0 nothing picked, 1 a first pick
+    int TouchLocX0 = 0, TouchLocY0 = 0;  // the first pick's cell
+    int TouchLocX1 = 0, TouchLocY1 = 0;  // the latest second pick's cell
+    int TouchLocXR = 0, TouchLocYR = 0;  // the latest pick's cell
+    std::string SeledName0, SeledName1;  // the cube names of those picks
+    float KeepSelectTime = 0;            // seconds since the chain last moved
+    int KeepSelectCount = 0;             // the quick-match chain
+};
+
+// A tap on a cube: its name as the message carried it and the cell read
+// from that name, once.
+struct Pick {
+    std::string name;
+    std::optional<CubeCell> cell;
+};
+Pick ReadPick(const std::string& name);
+
+// What the board's timers and the play status say when the pick comes.
+struct PickContext {
+    float busyTime = 0, repTime = 0;
+    int selChallenge = 0;
+    float keepSelectTimeMax = 4.0f;
+    int cardAmount = 0;  // tiles left before this pick
+};
+
+PickResult DecidePick(const BoardGrid& grid, const PickState& state, const Pick& pick, const PickContext& context);
+
+// What a decided pick does to the board, the objects and the play status.
+struct PickEvents {
+    PickOutcome outcome = PickOutcome::Ignored;
+    bool taken = false;         // not refused as busy: the hint and the no-pair word end
+    bool firstPickSet = false;  // the picked cube is now the first pick (its marker shows)
+    bool secondPick = false;    // a second pick of a face: its place and name are kept
+    bool chainBroken = false;   // a pick of another face
+    bool pairRemoved = false;   // the two cells leave the grid along `path`
+    bool cleared = false;       // and they were the last pair
+    CubeCell first{0, 0}, second{0, 0};
+    Connection path;
+    float penalty = 0;  // seconds added to the clock
+    int score = 0;      // points: the removal's and a chain bonus's
+    int sound = 0;      // a sound request, 0 none
+    // A chain of four or more shows a popup over this cell.
+    bool popup = false;
+    int popupX = 0, popupY = 0, popupValue = 0;
+};
+
+struct AppliedPick {
+    PickState state;
+    PickEvents events;
+};
+
+// The next selection cycle and what happened, from the decision alone.
+AppliedPick Apply(const PickState& state, const Pick& pick, const PickResult& r, const PickContext& context);
+
+// Points a chain bonus popup pays (challenge mode only).
+int ChainBonusPoints(int selChallenge, int popupValue);
 
 // Seconds a pick of another face adds to the challenge clock.
 inline constexpr float WrongPickPenalty = 3.0f;

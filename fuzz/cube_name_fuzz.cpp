@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rig.picks.push_back(name);
         const auto cell = ReadCubeCell(name);
         if (board.GetTouchedIndexXY(name) != cell.has_value()) rig.Fail("GetTouchedIndexXY disagrees with the name");
-        if (cell && (board.TouchLocXR != cell->x || board.TouchLocYR != cell->y)) rig.Fail("touched cell not the named one");
+        if (cell && (board.view().SelCycle.TouchLocXR != cell->x || board.view().SelCycle.TouchLocYR != cell->y)) rig.Fail("touched cell not the named one");
 
         rig.engine.scene().Find(ObjectPath::Scripts)->SendMessage(Msg::SeledObject, name);
         rig.engine.Frame(0.2f);

@@ -132,7 +132,7 @@ void PlayScript::FitBoardBetweenBars() {
     if (!cam || !board || screen.x <= 0 || screen.y <= 0) return;
     // Every corner of every tile's box where the tile lands.
     std::vector<Vec3> corners;
-    for (const auto& column : board->Cells)
+    for (const auto& column : board->view().Cells)
         for (const cCells& cell : column) {
             const GameObject* cube = cell.Cobj;
             if (cell.Idx < 1 || !cube || cube->name().empty() || cube->name()[0] != 'M') continue;

@@ -23,8 +23,72 @@ namespace twinpath {
 
 class ProgressShowBar;
 
-class PlayScript : public Behaviour {
+// The controller's state: private to it, read through PlayScript::view().
+struct PlayScriptFields {
+    // ---- game fields ----
+    GameObject* CubeManager = nullptr;
+    int SelStyle = 0;
+    int SelLevel = 0;
+    bool SelModern = false;
+    int SelChallenge = 0;
+    int SelChallDiff = 0;
+    bool SelSound = false;
+    int RunStep = 1000;  // PlayScript::StepStart
+    Countdown StepCount = -1.0f;
+    int GameOverType = 0;  // PlayScript::OverNone
+    bool StartRunFlag = false;
+    double StartRunTime = 0.0;  // game time (not wall time) at which the clock started
+    float CurrentRunTime = 0.0f;
+    Countdown KeyBusyTime = 0.5f;
+    int RecordScore = 0;
+    float RecordTime = 0.0f;
+    int RecordCount = 0;
+    std::string BestFormatted;
+    std::string FinalTimeFormatted;
+    // The result of a win is stored when the win is seen, so that leaving
+    // during the closing sequence keeps it.
+    bool WinRecorded = false;
+    // The win beat the best the level had when the game started.
+    bool NewBestFlag = false;
+
+    // ---- input and camera fields ----
+    float RateWH = 1.0f;
+    float ViewPointWidth2 = 0.0f, ViewPointHeight2 = 0.0f;
+    Ray _ray;
+    RaycastHit _rayhit;
+    float _fDistance = 120.0f;
+    Countdown CheckRayTime = 0.0f;
+    int TouchCountO = 0;
+    Countdown TouchCountChangeTime = 0.0f;
+    Countdown Touch2Time = 0.0f;
+    int ScrMoveFlag = 0;
+    Vec3 touchStart{0};
+
+    // ---- display fields ----
+    std::string LevelName;
+    Text *LevelText = nullptr, *TileText = nullptr, *TimeText = nullptr, *BestText = nullptr, *MessText = nullptr;
+    GameObject* MessBack = nullptr;
+    Text *TileCaption = nullptr, *BestCaption = nullptr;
+    Button *HintButton = nullptr, *ReshuffleButton = nullptr;
+    Text *HintText = nullptr, *ReshuffleText = nullptr;
+    GameObject* FinalPanelObject = nullptr;
+    Text* FinalTimeText = nullptr;
+    Text* NewBestText = nullptr;  // on the win panel, shown for a new best
+    GameObject* OverPanelObject = nullptr;
+    GameObject* ProgressShowBarObj = nullptr;
+    ProgressShowBar* ShowBarObj = nullptr;
+    GameObject* SeledExpFinal = nullptr;
+
+};
+
+class PlayScript : public Behaviour, private PlayScriptFields {
 public:
+    // The controller's state, read-only, for the state dump, the demo player
+    // and the tests.
+    const PlayScriptFields& view() const { return *this; }
+    // For tests that arrange a situation; the game never writes through it.
+    PlayScriptFields& TestFields() { return *this; }
+
     // Sound ids of PlayStatus::PlaySoundIdx.
     static constexpr int SD_Start = Sound::SD_Start;
     static constexpr int SD_Paired = Sound::SD_Paired;
@@ -150,60 +214,6 @@ public:
     std::shared_ptr<AudioClip> audio_Start, audio_Paired, audio_Final, audio_Hint, audio_Reshuffle, audio_Clicked,
         audio_Error, audio_OhOh;
     Camera* _camPlayer = nullptr;
-
-    // ---- game fields ----
-    GameObject* CubeManager = nullptr;
-    int SelStyle = 0;
-    int SelLevel = 0;
-    bool SelModern = false;
-    int SelChallenge = 0;
-    int SelChallDiff = 0;
-    bool SelSound = false;
-    int RunStep = StepStart;
-    Countdown StepCount = -1.0f;
-    int GameOverType = OverNone;
-    bool StartRunFlag = false;
-    double StartRunTime = 0.0;  // game time (not wall time) at which the clock started
-    float CurrentRunTime = 0.0f;
-    Countdown KeyBusyTime = 0.5f;
-    int RecordScore = 0;
-    float RecordTime = 0.0f;
-    int RecordCount = 0;
-    std::string BestFormatted;
-    std::string FinalTimeFormatted;
-    // The result of a win is stored when the win is seen, so that leaving
-    // during the closing sequence keeps it.
-    bool WinRecorded = false;
-    // The win beat the best the level had when the game started.
-    bool NewBestFlag = false;
-
-    // ---- input and camera fields ----
-    float RateWH = 1.0f;
-    float ViewPointWidth2 = 0.0f, ViewPointHeight2 = 0.0f;
-    Ray _ray;
-    RaycastHit _rayhit;
-    float _fDistance = 120.0f;
-    Countdown CheckRayTime = 0.0f;
-    int TouchCountO = 0;
-    Countdown TouchCountChangeTime = 0.0f;
-    Countdown Touch2Time = 0.0f;
-    int ScrMoveFlag = 0;
-    Vec3 touchStart{0};
-
-    // ---- display fields ----
-    std::string LevelName;
-    Text *LevelText = nullptr, *TileText = nullptr, *TimeText = nullptr, *BestText = nullptr, *MessText = nullptr;
-    GameObject* MessBack = nullptr;
-    Text *TileCaption = nullptr, *BestCaption = nullptr;
-    Button *HintButton = nullptr, *ReshuffleButton = nullptr;
-    Text *HintText = nullptr, *ReshuffleText = nullptr;
-    GameObject* FinalPanelObject = nullptr;
-    Text* FinalTimeText = nullptr;
-    Text* NewBestText = nullptr;  // on the win panel, shown for a new best
-    GameObject* OverPanelObject = nullptr;
-    GameObject* ProgressShowBarObj = nullptr;
-    ProgressShowBar* ShowBarObj = nullptr;
-    GameObject* SeledExpFinal = nullptr;
 
     static constexpr float Touch2DefTime = 0.2f;
     static constexpr float zoomOutMin = 60.0f;

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "board/BoardGrid.h"
+#include "board/BonusTable.h"
 #include "board/PickRule.h"
 #include "engine/Random.h"
+#include "state/GameNames.h"
 #include "tests/support/ReferenceWalks.h"
 
 namespace twinpath {
@@ -272,6 +275,106 @@ TEST(PickRuleTest, QuickMatchesGrowTheChainAndStartPopups) {
     r = DecidePick(grid, in);
     EXPECT_EQ(r.chain, 6);
     EXPECT_FALSE(r.popup);
+}
+
+// One pick on the pick board, decided and applied as the board does it.
+AppliedPick PickOn(const BoardGrid& grid, const PickState& state, const std::string& name, const PickContext& context) {
+    const Pick pick = ReadPick(name);
+    return Apply(state, pick, DecidePick(grid, state, pick, context), context);
+}
+
+TEST(PickRuleTest, ApplyWalksTheSelectionCycle) {
+    const BoardGrid grid = PickBoard();
+    PickContext challenge;
+    challenge.selChallenge = 1;
+    challenge.cardAmount = 40;
+    PickState s;
+    s.KeepSelectTime = 10;
+
+    AppliedPick a = PickOn(grid, s, "MJ:1:1:1", challenge);
+    EXPECT_EQ(a.events.outcome, PickOutcome::FirstPick);
+    EXPECT_TRUE(a.events.taken);
+    EXPECT_TRUE(a.events.firstPickSet);
+    EXPECT_FALSE(a.events.pairRemoved);
+    EXPECT_EQ(a.state.SeledCount, 1);
+    EXPECT_EQ(CellXY(a.state.TouchLocX0, a.state.TouchLocY0), CellXY(1, 1));
+    EXPECT_EQ(a.state.SeledName0, "MJ:1:1:1");
+
+    // The first cube again, though it was renamed as it settled: the same
+    // cell is the same cube, never half of a pair with itself.
+    AppliedPick again = PickOn(grid, a.state, "MI:1:1:1", challenge);
+    EXPECT_EQ(again.events.outcome, PickOutcome::Ignored);
+    EXPECT_TRUE(again.events.taken);
+    EXPECT_FALSE(again.events.firstPickSet);
+    EXPECT_EQ(again.state.SeledCount, 1);
+    EXPECT_EQ(again.state.SeledName0, "MJ:1:1:1");
+
+    // Another face: the chain ends, the clock pays, the cube is the new first.
+    PickState chained = a.state;
+    chained.KeepSelectCount = 3;
+    AppliedPick wrong = PickOn(grid, chained, "MJ:2:3:1", challenge);
+    EXPECT_EQ(wrong.events.outcome, PickOutcome::WrongFace);
+    EXPECT_TRUE(wrong.events.chainBroken);
+    EXPECT_FLOAT_EQ(wrong.events.penalty, WrongPickPenalty);
+    EXPECT_TRUE(wrong.events.firstPickSet);
+    EXPECT_EQ(wrong.state.KeepSelectCount, 0);
+    EXPECT_EQ(CellXY(wrong.state.TouchLocX0, wrong.state.TouchLocY0), CellXY(3, 1));
+
+    // The neighbour of the same face: the pair goes.
+    AppliedPick pair = PickOn(grid, a.state, "MJ:3:2:1", challenge);
+    EXPECT_EQ(pair.events.outcome, PickOutcome::Removal);
+    EXPECT_TRUE(pair.events.pairRemoved);
+    EXPECT_FALSE(pair.events.cleared);
+    EXPECT_FALSE(pair.events.firstPickSet);
+    EXPECT_EQ(CellXY(pair.events.first.x, pair.events.first.y), CellXY(1, 1));
+    EXPECT_EQ(CellXY(pair.events.second.x, pair.events.second.y), CellXY(2, 1));
+    EXPECT_EQ(pair.events.path.result, 2);
+    EXPECT_EQ(pair.events.score, 1);
+    EXPECT_EQ(pair.events.sound, Sound::SD_Paired);
+    EXPECT_EQ(pair.state.SeledCount, 0);
+    EXPECT_EQ(pair.state.SeledName1, "MJ:3:2:1");
+    EXPECT_FLOAT_EQ(pair.state.KeepSelectTime, 0);
+
+    // The same pair as the last one clears the board.
+    PickContext last = challenge;
+    last.cardAmount = 2;
+    EXPECT_TRUE(PickOn(grid, a.state, "MJ:3:2:1", last).events.cleared);
+
+    // Busy: nothing changes, nothing is taken.
+    PickContext busy = challenge;
+    busy.busyTime = 0.1f;
+    AppliedPick refused = PickOn(grid, a.state, "MJ:3:2:1", busy);
+    EXPECT_FALSE(refused.events.taken);
+    EXPECT_EQ(refused.state.SeledCount, 1);
+    EXPECT_EQ(refused.state.TouchLocXR, a.state.TouchLocXR);
+}
+
+TEST(PickRuleTest, AChainBonusPaysWithThePairOutsideTheDifficultyMode) {
+    const BoardGrid grid = PickBoard();
+    PickState s;
+    s.SeledCount = 1;
+    s.TouchLocX0 = 5, s.TouchLocY0 = 1;  // C over the column
+    s.KeepSelectTime = 1;
+    s.KeepSelectCount = 3;
+    struct Case {
+        int selChallenge, score;
+    };
+    // The removal's 4 points, and a chain of four pays entry 2 (20 points).
+    for (const Case c : {Case{0, 4}, Case{1, 24}, Case{2, 24}}) {
+        SCOPED_TRACE(c.selChallenge);
+        PickContext context;
+        context.selChallenge = c.selChallenge;
+        context.cardAmount = 40;
+        const AppliedPick a = PickOn(grid, s, "MJ:4:3:3", context);
+        EXPECT_TRUE(a.events.pairRemoved);
+        EXPECT_TRUE(a.events.popup);
+        EXPECT_EQ(CellXY(a.events.popupX, a.events.popupY), CellXY(3, 3));
+        EXPECT_EQ(a.events.popupValue, 2);
+        EXPECT_EQ(a.events.score, c.score);
+        EXPECT_EQ(a.state.KeepSelectCount, 4);
+    }
+    EXPECT_EQ(ChainBonusPoints(1, -3), BonusTable[0].points);
+    EXPECT_EQ(ChainBonusPoints(1, 99), BonusTable[BonusTableSize - 1].points);
 }
 
 TEST(BoardGridTest, DealOverBoardFreesALastPairThatWallsHoldApart) {

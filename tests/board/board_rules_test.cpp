@@ -20,7 +20,7 @@ class BoardRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetCrossSceneState();
-        cube.BoardLog->SetQuiet(true);
+        cube.view().BoardLog->SetQuiet(true);
     }
 
     // A board in the layout frame whose every cell (border ring included)
@@ -28,22 +28,22 @@ protected:
     void WallEverything() {
         cube.SetLevelChallengeVal();
         for (int x = 0; x <= BoardStatics::DefMaxX; ++x)
-            for (int y = 0; y < cube.ExtDefMaxY; ++y) cube.Cells[x][y] = cCells{nullptr, nullptr, {}, {}, 0, -1, 1000};
+            for (int y = 0; y < cube.TestFields().ExtDefMaxY; ++y) cube.TestCells()[x][y] = cCells{nullptr, nullptr, {}, {}, 0, -1, 1000};
     }
-    void Open(int x, int y) { cube.Cells[x][y].Idx = 0; }
+    void Open(int x, int y) { cube.TestCells()[x][y].Idx = 0; }
     void Tile(int x, int y, int face, int idx = 1) {
-        cube.Cells[x][y].Idx = idx;
-        cube.Cells[x][y].Type = face;
+        cube.TestCells()[x][y].Idx = idx;
+        cube.TestCells()[x][y].Type = face;
     }
     // An open layout frame: every cell free.
     void FreeEverything() {
         cube.SetLevelChallengeVal();
-        cube.Cells = CellGrid{};
+        cube.TestCells() = CellGrid{};
     }
     // The cell of a corner point, from its world position.
     std::pair<int, int> CellOf(const Vec3& p) const {
         for (int x = 0; x <= BoardStatics::DefMaxX; ++x)
-            for (int y = 0; y < cube.ExtDefMaxY; ++y)
+            for (int y = 0; y < cube.view().ExtDefMaxY; ++y)
                 if (std::abs(cube.CaleLocPointX(x) - p.x) < 1e-4f && std::abs(cube.CaleLocPointY(y) - p.y) < 1e-4f)
                     return {x, y};
         return {-99, -99};
@@ -54,8 +54,8 @@ protected:
 };
 
 TEST_F(BoardRulesTest, CellPositionsCentreTheTileArea) {
-    cube.MastStep = Vec3(0.27f, 0.37f, 0.1f);
-    cube.ScrOffsetY = -0.2f;
+    cube.TestFields().MastStep = Vec3(0.27f, 0.37f, 0.1f);
+    cube.TestFields().ScrOffsetY = -0.2f;
     BoardStatics::DefMaxX = 13;
     EXPECT_FLOAT_EQ(cube.CaleLocPointX(1), -5.5f * 0.27f);
     EXPECT_FLOAT_EQ(cube.CaleLocPointX(12), 5.5f * 0.27f);
@@ -68,8 +68,8 @@ TEST_F(BoardRulesTest, CellPositionsCentreTheTileArea) {
     BoardStatics::DefMaxY = 13;  // the half is truncated
     EXPECT_FLOAT_EQ(cube.CaleLocPointY(6), -0.2f - 0.05f * 0.37f);
     // A far cell holds a zeroed record: free for paths, never a tile.
-    EXPECT_EQ(cube.Cells[40][40].Idx, 0);
-    EXPECT_EQ(cube.Cells[40][40].Cobj, nullptr);
+    EXPECT_EQ(cube.view().Cells[40][40].Idx, 0);
+    EXPECT_EQ(cube.view().Cells[40][40].Cobj, nullptr);
 }
 
 TEST_F(BoardRulesTest, AspectGroupsSelectTheDifficultyRows) {
@@ -93,19 +93,19 @@ TEST_F(BoardRulesTest, AspectGroupsSelectTheDifficultyRows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "RateWH " << c.rateWH << " level " << c.level << " modern " << c.modern);
-        cube.RateWH = c.rateWH;
-        cube.SelLevel = c.level;
-        cube.SelModern = c.modern;
-        cube.SelStyle = 1;
+        cube.TestFields().RateWH = c.rateWH;
+        cube.TestFields().SelLevel = c.level;
+        cube.TestFields().SelModern = c.modern;
+        cube.TestFields().SelStyle = 1;
         cube.SetLevelNormalVal(0);
         EXPECT_EQ(BoardStatics::DefMaxX, c.columns + 1);
         EXPECT_EQ(BoardStatics::DefMaxY, c.rows + 1);
-        EXPECT_EQ(cube.ExtDefMaxY, c.rows + 3);
-        EXPECT_EQ(cube.CardDefAmount, c.columns * c.rows);
-        EXPECT_FLOAT_EQ(cube.ScrOffsetY, c.offsetY);
-        EXPECT_FLOAT_EQ(cube.MastScale.x, c.scaleX);
-        EXPECT_FLOAT_EQ(cube.HintScale.z, cube.MastScale.z * 1.1f);
-        EXPECT_EQ(cube.MaxCardStyle, 42);
+        EXPECT_EQ(cube.view().ExtDefMaxY, c.rows + 3);
+        EXPECT_EQ(cube.view().CardDefAmount, c.columns * c.rows);
+        EXPECT_FLOAT_EQ(cube.view().ScrOffsetY, c.offsetY);
+        EXPECT_FLOAT_EQ(cube.view().MastScale.x, c.scaleX);
+        EXPECT_FLOAT_EQ(cube.view().HintScale.z, cube.view().MastScale.z * 1.1f);
+        EXPECT_EQ(cube.view().MaxCardStyle, 42);
     }
     EXPECT_EQ(AspectGroup(0.7400001f), 8);
     EXPECT_EQ(AspectGroup(0.5099999f), 4);
@@ -129,7 +129,7 @@ TEST_F(BoardRulesTest, LayoutFormsAreToldApartByAnS) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         BoardStatics::Grid grid{};
-        EXPECT_EQ(ReadLayout(c.text, grid, *cube.BoardLog), c.tiles);
+        EXPECT_EQ(ReadLayout(c.text, grid, *cube.view().BoardLog), c.tiles);
         for (const auto& [cell, code] : c.cells) EXPECT_EQ(grid[cell.first][cell.second], code);
     }
 }
@@ -139,11 +139,11 @@ TEST_F(BoardRulesTest, OversizedLayoutStaysInsideTheGrid) {
     for (int r = 0; r < 60; ++r) text += "-x";
     text += "-z";
     BoardStatics::Grid grid{};
-    const int tiles = ReadLayout(text, grid, *cube.BoardLog);
+    const int tiles = ReadLayout(text, grid, *cube.view().BoardLog);
     EXPECT_EQ(tiles, 49 + 49);  // row 0 columns 1..49, then column 1 of rows 1..49
     EXPECT_EQ(grid[49][0], '.');
     EXPECT_EQ(grid[1][49], '.');
-    EXPECT_TRUE(cube.BoardLog->Contains("ignored"));
+    EXPECT_TRUE(cube.view().BoardLog->Contains("ignored"));
 }
 
 TEST_F(BoardRulesTest, TableEntriesReadWithTheirShapes) {
@@ -153,7 +153,7 @@ TEST_F(BoardRulesTest, TableEntriesReadWithTheirShapes) {
     // The first entries hold 40 and 50 tiles.
     for (const Case& c : {Case{1, 0, 0, 40}, Case{1, 1, 0, 50}, Case{2, 0, 0, -1}}) {
         BoardStatics::DefLocTab = {};
-        cube.SelChallenge = c.mode;
+        cube.TestFields().SelChallenge = c.mode;
         const int tiles = cube.CopyLevelBuffer0(c.diff, c.level);
         if (c.tiles >= 0) {
             EXPECT_EQ(tiles, c.tiles);
@@ -165,7 +165,7 @@ TEST_F(BoardRulesTest, TableEntriesReadWithTheirShapes) {
     EXPECT_EQ(BoardStatics::DefLocTab[4][6], 'x');
     // Entry 4 of the first challenge set has only 13 rows.
     BoardStatics::DefLocTab = {};
-    cube.SelChallenge = 1;
+    cube.TestFields().SelChallenge = 1;
     cube.CopyLevelBuffer0(0, 4);
     EXPECT_EQ(BoardStatics::DefLocTab[0][13], 'y');
     for (int x = 1; x <= 12; ++x) EXPECT_EQ(BoardStatics::DefLocTab[x][13], 0);
@@ -173,8 +173,8 @@ TEST_F(BoardRulesTest, TableEntriesReadWithTheirShapes) {
 }
 
 TEST_F(BoardRulesTest, TimeLimitFollowsTheFactorTable) {
-    cube.SelChallDiff = 0;
-    cube.CardDefAmount = 64;
+    cube.TestFields().SelChallDiff = 0;
+    cube.TestFields().CardDefAmount = 64;
     EXPECT_FLOAT_EQ(cube.CaleRunMaxTime(0), 4.0f * 1.2f * 64 + 10);
     EXPECT_NEAR(cube.CaleRunMaxTime(12), 178.96f, 1e-3f);
     EXPECT_FLOAT_EQ(LimitTimeTable()[14], 1.9f);
@@ -185,11 +185,11 @@ TEST_F(BoardRulesTest, TimeLimitFollowsTheFactorTable) {
 }
 
 TEST_F(BoardRulesTest, DealBufferHoldsFacesInPairs) {
-    cube.CardDefAmount = 132;
-    cube.MaxCardStyle = 34;
+    cube.TestFields().CardDefAmount = 132;
+    cube.TestFields().MaxCardStyle = 34;
     cube.RandomInitval();
     std::map<int, int> perFace;
-    for (int k = 0; k < 132; ++k) ++perFace[cube.TabDefBuf[k]];
+    for (int k = 0; k < 132; ++k) ++perFace[cube.view().TabDefBuf[k]];
     int four = 0, two = 0;
     for (auto& [face, n] : perFace) {
         EXPECT_GE(face, 0);
@@ -200,7 +200,7 @@ TEST_F(BoardRulesTest, DealBufferHoldsFacesInPairs) {
     EXPECT_EQ(four, 32);
     EXPECT_EQ(two, 2);
     EXPECT_EQ(PlayStatus::CardAmount, 132);
-    for (int i = 0; i < 34; ++i) EXPECT_EQ(cube.TabDefInit[i], i);
+    for (int i = 0; i < 34; ++i) EXPECT_EQ(cube.view().TabDefInit[i], i);
 }
 
 TEST_F(BoardRulesTest, PairCountIsGreedyInScanOrder) {
@@ -211,12 +211,12 @@ TEST_F(BoardRulesTest, PairCountIsGreedyInScanOrder) {
     EXPECT_EQ(cube.CaleMatch(4, 2, 2, 2), 1);  // A-C
     EXPECT_EQ(cube.CaleMatch(4, 4, 2, 4), 1);  // B-D
     EXPECT_EQ(cube.CaleMatch(4, 4, 2, 2), 0);  // A-D
-    cube.enPairSel1 = cube.enPairSel2 = 7;
+    cube.TestFields().enPairSel1 = cube.TestFields().enPairSel2 = 7;
     EXPECT_EQ(cube.CheckEnPairAmount(), 1);
     EXPECT_EQ(BoardStatics::enPairAmounmt, 1);
-    EXPECT_EQ(std::make_pair(cube.enPairHitX1, cube.enPairHitY1), std::make_pair(2, 2));
-    EXPECT_EQ(std::make_pair(cube.enPairHitX2, cube.enPairHitY2), std::make_pair(4, 2));
-    EXPECT_EQ(cube.enPairSel1, 0);
+    EXPECT_EQ(std::make_pair(cube.view().enPairHitX1, cube.view().enPairHitY1), std::make_pair(2, 2));
+    EXPECT_EQ(std::make_pair(cube.view().enPairHitX2, cube.view().enPairHitY2), std::make_pair(4, 2));
+    EXPECT_EQ(cube.view().enPairSel1, 0);
     const PairCount walked = walks.CheckEnPairAmountReference(cube.Grid());
     EXPECT_EQ(walked.count, 1);
     EXPECT_EQ(std::make_pair(walked.x1, walked.y1), std::make_pair(2, 2));
@@ -225,9 +225,9 @@ TEST_F(BoardRulesTest, PairCountIsGreedyInScanOrder) {
     Tile(4, 2, 1, 2);
     Tile(2, 4, 2, 3);
     EXPECT_EQ(cube.CheckEnPairAmount(), 0);
-    EXPECT_EQ(cube.enPairHitX1, -1);
-    EXPECT_EQ(cube.enPairHitY2, -1);
-    EXPECT_EQ(cube.enPairSel1, 0);
+    EXPECT_EQ(cube.view().enPairHitX1, -1);
+    EXPECT_EQ(cube.view().enPairHitY2, -1);
+    EXPECT_EQ(cube.view().enPairSel1, 0);
     EXPECT_EQ(walks.CheckEnPairAmountReference(cube.Grid()).count, 0);
 }
 
@@ -271,14 +271,14 @@ TEST_F(BoardRulesTest, ConnectionRuleFindsCornersInItsWalkOrder) {
         Tile(c.x2, c.y2, 0, 2);
         EXPECT_EQ(cube.CaleMatch(c.y2, c.x2, c.y1, c.x1), c.result);
         PairCounter counter;
-        counter.Prepare(cube.Cells, cube.Extents());
+        counter.Prepare(cube.view().Cells, cube.Extents());
         EXPECT_EQ(counter.Connected(c.x1, c.y1, c.x2, c.y2), c.result > 0);
         if (c.result == 1) {
-            EXPECT_EQ(cube.TrackPosCount, 2);
-            EXPECT_EQ(CellOf(cube.TrackPos0), c.corner0);
-            EXPECT_EQ(CellOf(cube.TrackPos1), c.corner1);
+            EXPECT_EQ(cube.view().TrackPosCount, 2);
+            EXPECT_EQ(CellOf(cube.view().TrackPos0), c.corner0);
+            EXPECT_EQ(CellOf(cube.view().TrackPos1), c.corner1);
         } else {
-            EXPECT_EQ(cube.TrackPosCount, 0);
+            EXPECT_EQ(cube.view().TrackPosCount, 0);
         }
     }
 }
@@ -287,9 +287,9 @@ TEST_F(BoardRulesTest, WallsBlockAndRemovedCellsAreFree) {
     WallEverything();
     Tile(2, 2, 0, 1), Tile(4, 2, 0, 2);
     EXPECT_EQ(cube.CaleMatch(2, 4, 2, 2), 0);  // a wall between them
-    cube.Cells[3][2].Idx = -1;                  // a removed tile
+    cube.TestCells()[3][2].Idx = -1;                  // a removed tile
     EXPECT_EQ(cube.CaleMatch(2, 4, 2, 2), 1);
-    cube.Cells[3][2].Idx = 7;                   // a tile
+    cube.TestCells()[3][2].Idx = 7;                   // a tile
     EXPECT_EQ(cube.CaleMatch(2, 4, 2, 2), 0);
 }
 
@@ -306,13 +306,13 @@ TEST_F(BoardRulesTest, CellIsReadFromCubeNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        cube.TouchLocXR = cube.TouchLocYR = -5;
+        cube.TestFields().SelCycle.TouchLocXR = cube.TestFields().SelCycle.TouchLocYR = -5;
         EXPECT_EQ(cube.GetTouchedIndexXY(c.name), c.ok);
         if (c.ok) {
-            EXPECT_EQ(cube.TouchLocXR, c.x);
-            EXPECT_EQ(cube.TouchLocYR, c.y);
+            EXPECT_EQ(cube.view().SelCycle.TouchLocXR, c.x);
+            EXPECT_EQ(cube.view().SelCycle.TouchLocYR, c.y);
         } else {
-            EXPECT_EQ(cube.TouchLocXR, -5);
+            EXPECT_EQ(cube.view().SelCycle.TouchLocXR, -5);
         }
     }
 }
@@ -335,9 +335,9 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
         const Size s = sizes[rng() % sizes.size()];
         BoardStatics::DefMaxX = s.columns + 1;
         BoardStatics::DefMaxY = s.rows + 1;
-        cube.ExtDefMaxY = s.rows + 3;
-        cube.MastStep = Vec3(0.27f, 0.37f, 0.1f);
-        cube.Cells = CellGrid{};
+        cube.TestFields().ExtDefMaxY = s.rows + 3;
+        cube.TestFields().MastStep = Vec3(0.27f, 0.37f, 0.1f);
+        cube.TestCells() = CellGrid{};
         const int faces = 2 + static_cast<int>(rng() % 41);
         const int fill = static_cast<int>(rng() % 100);   // percent of cells with tiles
         const int walls = static_cast<int>(rng() % 15);  // percent walls
@@ -345,7 +345,7 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
         for (int y = 1; y <= s.rows; ++y)
             for (int x = 1; x <= s.columns; ++x) {
                 const int roll = static_cast<int>(rng() % 100);
-                cCells& c = cube.Cells[x][y];
+                cCells& c = cube.TestCells()[x][y];
                 if (roll < walls) {
                     c.Idx = 1000 + idx, c.Type = -1;
                 } else if (roll < walls + fill) {
@@ -357,16 +357,16 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
         const int fast = cube.CheckEnPairAmount();
         const PairCount walked = walks.CheckEnPairAmountReference(cube.Grid());
         ASSERT_EQ(fast, walked.count) << "board " << round;
-        ASSERT_EQ(cube.enPairHitX1, walked.x1);
-        ASSERT_EQ(cube.enPairHitY1, walked.y1);
-        ASSERT_EQ(cube.enPairHitX2, walked.x2);
-        ASSERT_EQ(cube.enPairHitY2, walked.y2);
+        ASSERT_EQ(cube.view().enPairHitX1, walked.x1);
+        ASSERT_EQ(cube.view().enPairHitY1, walked.y1);
+        ASSERT_EQ(cube.view().enPairHitX2, walked.x2);
+        ASSERT_EQ(cube.view().enPairHitY2, walked.y2);
         if (fast > 0) {
-            ASSERT_EQ(cube.enPairSel1, walked.sel1);
-            ASSERT_EQ(cube.enPairSel2, walked.sel2);
+            ASSERT_EQ(cube.view().enPairSel1, walked.sel1);
+            ASSERT_EQ(cube.view().enPairSel2, walked.sel2);
         }
         // And cell by cell, for pairs of any two free-or-tile cells.
-        counter.Prepare(cube.Cells, cube.Extents());
+        counter.Prepare(cube.view().Cells, cube.Extents());
         for (int k = 0; k < 20; ++k) {
             const int x1 = 1 + static_cast<int>(rng() % s.columns), y1 = 1 + static_cast<int>(rng() % s.rows);
             const int x2 = 1 + static_cast<int>(rng() % s.columns), y2 = 1 + static_cast<int>(rng() % s.rows);
@@ -374,10 +374,10 @@ TEST_F(BoardRulesTest, FastPairCountAgreesWithTheWalks) {
             const int game = cube.CaleMatch(y2, x2, y1, x1);
             const Connection reference = walks.CaleMatchReference(cube.Grid(), y2, x2, y1, x1);
             ASSERT_EQ(game, reference.result);
-            ASSERT_EQ(cube.TrackPosCount, game == 1 ? 2 : 0);
+            ASSERT_EQ(cube.view().TrackPosCount, game == 1 ? 2 : 0);
             if (game == 1) {
-                ASSERT_EQ(cube.TrackPos0, Vec3(cube.CaleLocPointX(reference.cornerX0), cube.CaleLocPointY(reference.cornerY0), 0));
-                ASSERT_EQ(cube.TrackPos1, Vec3(cube.CaleLocPointX(reference.cornerX1), cube.CaleLocPointY(reference.cornerY1), 0));
+                ASSERT_EQ(cube.view().TrackPos0, Vec3(cube.CaleLocPointX(reference.cornerX0), cube.CaleLocPointY(reference.cornerY0), 0));
+                ASSERT_EQ(cube.view().TrackPos1, Vec3(cube.CaleLocPointX(reference.cornerX1), cube.CaleLocPointY(reference.cornerY1), 0));
             }
             ASSERT_EQ(counter.Connected(x1, y1, x2, y2), game > 0)
                 << "board " << round << " (" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ")";

@@ -41,7 +41,7 @@ protected:
         SelectionState::SelStyle = style;
         engine.LoadSceneNow(mode == 2 ? "MainGameR" : "MainGame");
         board = engine.scene().Find("Scripts")->GetComponent<MakeCube>();
-        if (!layoutFile.empty()) board->LayoutFilePath = layoutFile;
+        if (!layoutFile.empty()) board->TestFields().LayoutFilePath = layoutFile;
         engine.Frame(kStep);
         return *board;
     }
@@ -79,15 +79,15 @@ TEST_F(BoardSceneTest, DifficultyBoardFillsTheRectangle) {
     MakeCube& b = StartBoard(0, 3);  // Expert on 540 x 960: 12 x 13
     EXPECT_EQ(BoardStatics::DefMaxX, 13);
     EXPECT_EQ(BoardStatics::DefMaxY, 14);
-    EXPECT_EQ(b.ExtDefMaxY, 16);
-    EXPECT_EQ(b.CardDefAmount, 156);
+    EXPECT_EQ(b.view().ExtDefMaxY, 16);
+    EXPECT_EQ(b.view().CardDefAmount, 156);
     EXPECT_EQ(PlayStatus::CardAmount, 156);
     EXPECT_GE(PlayStatus::enPairAmounmt, 1);
     EXPECT_EQ(CountCubes("MJ:"), 156);
     std::set<int> idx;
     for (int y = 1; y <= 13; ++y)
         for (int x = 1; x <= 12; ++x) {
-            const cCells& c = b.Cells[x][y];
+            const cCells& c = b.view().Cells[x][y];
             ASSERT_TRUE(IsTileIdx(c.Idx));
             idx.insert(c.Idx);
             ASSERT_NE(c.Cobj, nullptr);
@@ -97,11 +97,11 @@ TEST_F(BoardSceneTest, DifficultyBoardFillsTheRectangle) {
             EXPECT_EQ(c.Cobj->name(), "MJ:" + std::to_string(c.Idx) + ":" + std::to_string(x) + ":" + std::to_string(y));
             EXPECT_NEAR(c.NewPos.x, b.CaleLocPointX(x), 1e-5f);
             EXPECT_NEAR(c.NewPos.y, b.CaleLocPointY(y), 1e-5f);
-            EXPECT_EQ(c.Fobj->parent(), b.FrameObjects);
+            EXPECT_EQ(c.Fobj->parent(), b.view().FrameObjects);
         }
     EXPECT_EQ(idx.size(), 156u);
     // Rows beyond the tile area stay empty: the count is reached first.
-    EXPECT_EQ(b.Cells[1][14].Idx, 0);
+    EXPECT_EQ(b.view().Cells[1][14].Idx, 0);
     EXPECT_TRUE(log.Contains("InitPathVal  3.75"));
     // Ready once the intro time has run.
     EXPECT_FALSE(PlayStatus::ReadyRunFlag);
@@ -114,13 +114,13 @@ TEST_F(BoardSceneTest, ChallengeBoardReadsItsLayoutAndTimeLimit) {
     int tiles = 0;
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 14; ++x) tiles += BoardStatics::DefLocTab[x][y] == '.';
-    EXPECT_EQ(b.CardDefAmount, tiles);
+    EXPECT_EQ(b.view().CardDefAmount, tiles);
     EXPECT_EQ(PlayStatus::CardAmount, tiles);
     EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 2.2f * 1.2f * tiles + 10);
     EXPECT_EQ(CountCubes("MJ:"), tiles);
     EXPECT_EQ(CountCubes("WJ:"), 0);
     // The face materials come from the style's folder.
-    const cCells& c = b.Cells[b.enPairHitX1][b.enPairHitY1];
+    const cCells& c = b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1];
     auto* renderer = c.Cobj->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
     EXPECT_EQ(renderer->materials[0]->path.rfind("Cells/Mahjong/mjpng_", 0), 0u);
@@ -131,30 +131,30 @@ TEST_F(BoardSceneTest, RelaxBoardBuildsWallCubes) {
     EXPECT_GT(CountCubes("WJ:"), 0);
     for (int y = 1; y < 16; ++y)
         for (int x = 1; x < 13; ++x) {
-            const cCells& c = b.Cells[x][y];
+            const cCells& c = b.view().Cells[x][y];
             if (c.Idx < 1000) continue;
             EXPECT_EQ(c.Type, -1);
             EXPECT_EQ(c.Fobj, nullptr);
             EXPECT_EQ(c.Dist, 0.0f);  // walls never move
             EXPECT_EQ(c.Cobj->name().rfind("WJ:", 0), 0u);
         }
-    const cCells& tile = b.Cells[b.enPairHitX1][b.enPairHitY1];
+    const cCells& tile = b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1];
     EXPECT_EQ(tile.Cobj->GetComponent<MeshRenderer>()->materials[0]->path.rfind("Cells/SymBol/symbol_", 0), 0u);
 }
 
 TEST_F(BoardSceneTest, WallBeforeTheFirstTileSharesItsNumber) {
     // Cell (1,1) a wall, (2,1) and (3,1) tiles.
     MakeCube& b = StartBoard(2, -1, 0, 0, WriteLayoutFile("............-wxx.........-z\n"));
-    EXPECT_EQ(b.Cells[1][1].Cobj->name(), "WJ:0:1:1");
-    EXPECT_EQ(b.Cells[1][1].Idx, 1000);
-    EXPECT_EQ(b.CardDefAmount, 2);
+    EXPECT_EQ(b.view().Cells[1][1].Cobj->name(), "WJ:0:1:1");
+    EXPECT_EQ(b.view().Cells[1][1].Idx, 1000);
+    EXPECT_EQ(b.view().CardDefAmount, 2);
     EXPECT_GE(PlayStatus::enPairAmounmt, 1);
 }
 
 TEST_F(BoardSceneTest, ANewBoardStartsWithNoPickPending) {
     // A first pick, then the scene reloads (play again, next level).
     MakeCube& b = StartBoard(0, 1);
-    engine.scene().Find("Scripts")->SendMessage("SeledObject", b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj->name());
+    engine.scene().Find("Scripts")->SendMessage("SeledObject", b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1].Cobj->name());
     ASSERT_EQ(BoardStatics::SeledCount, 1);
     MakeCube& fresh = StartBoard(0, 1);
     EXPECT_EQ(BoardStatics::SeledCount, 0);
@@ -162,8 +162,8 @@ TEST_F(BoardSceneTest, ANewBoardStartsWithNoPickPending) {
     const int before = PlayStatus::CardAmount;
     for (int y = 1; y < BoardStatics::DefMaxY; ++y)
         for (int x = 1; x < BoardStatics::DefMaxX; ++x)
-            if (fresh.Cells[x][y].Type == 0 && BoardStatics::SeledCount == 0) {
-                engine.scene().Find("Scripts")->SendMessage("SeledObject", fresh.Cells[x][y].Cobj->name());
+            if (fresh.view().Cells[x][y].Type == 0 && BoardStatics::SeledCount == 0) {
+                engine.scene().Find("Scripts")->SendMessage("SeledObject", fresh.view().Cells[x][y].Cobj->name());
                 EXPECT_EQ(BoardStatics::SeledCount, 1);
             }
     EXPECT_EQ(PlayStatus::CardAmount, before);
@@ -171,9 +171,9 @@ TEST_F(BoardSceneTest, ANewBoardStartsWithNoPickPending) {
 
 TEST_F(BoardSceneTest, PickingAPairRemovesIt) {
     MakeCube& b = StartBoard(1, 0);
-    const int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;
-    GameObject* first = b.Cells[x1][y1].Cobj;
-    GameObject* second = b.Cells[x2][y2].Cobj;
+    const int x1 = b.view().enPairHitX1, y1 = b.view().enPairHitY1, x2 = b.view().enPairHitX2, y2 = b.view().enPairHitY2;
+    GameObject* first = b.view().Cells[x1][y1].Cobj;
+    GameObject* second = b.view().Cells[x2][y2].Cobj;
     int lineMessages = 0;
     auto* listener = engine.scene().Find("Scripts")->AddComponent<Behaviour>();
     for (const char* m : {"SetLine0", "SetLine1", "SetLine2", "SetLine3", "StartLine"})
@@ -182,7 +182,7 @@ TEST_F(BoardSceneTest, PickingAPairRemovesIt) {
     const int before = PlayStatus::CardAmount;
     engine.scene().Find("Scripts")->SendMessage("SeledObject", first->name());
     EXPECT_EQ(BoardStatics::SeledCount, 1);
-    EXPECT_TRUE(b.childCubeMask0->activeSelf());
+    EXPECT_TRUE(b.view().childCubeMask0->activeSelf());
     engine.scene().Find("Scripts")->SendMessage("SeledObject", first->name());  // same cube: stays picked
     EXPECT_EQ(BoardStatics::SeledCount, 1);
     engine.scene().Find("Scripts")->SendMessage("SeledObject", second->name());
@@ -191,14 +191,14 @@ TEST_F(BoardSceneTest, PickingAPairRemovesIt) {
     EXPECT_EQ(PlayStatus::CardAmount, before - 2);
     EXPECT_EQ(PlayStatus::CurrentScore, std::abs(x1 - x2) + std::abs(y1 - y2));
     EXPECT_EQ(PlayStatus::PlaySoundIdx, 2);
-    EXPECT_EQ(b.Cells[x1][y1].Idx, -1);
-    EXPECT_EQ(b.Cells[x2][y2].Idx, -1);
+    EXPECT_EQ(b.view().Cells[x1][y1].Idx, -1);
+    EXPECT_EQ(b.view().Cells[x2][y2].Idx, -1);
     EXPECT_EQ(first->name(), "Removed0");
     EXPECT_EQ(second->name(), "Removed1");
-    EXPECT_FLOAT_EQ(b.BusyTime, 0.2f);
-    EXPECT_FLOAT_EQ(b.FunctionKeyBusyTime, 0.6f);
-    EXPECT_FLOAT_EQ(b.StartCheckEnPairAmountTime, 0.01f);
-    EXPECT_FALSE(b.childCubeMask0->activeSelf());
+    EXPECT_FLOAT_EQ(b.view().BusyTime, 0.2f);
+    EXPECT_FLOAT_EQ(b.view().FunctionKeyBusyTime, 0.6f);
+    EXPECT_FLOAT_EQ(b.view().StartCheckEnPairAmountTime, 0.01f);
+    EXPECT_FALSE(b.view().childCubeMask0->activeSelf());
     EXPECT_EQ(lineMessages, 5);
     // The removed cubes go two seconds later.
     Run(1.9f);
@@ -212,38 +212,38 @@ TEST_F(BoardSceneTest, QuickMatchChainAndWrongPicks) {
     MakeCube& b = StartBoard(1, 0);
     auto removeRememberedPair = [&] {
         Run(0.25f);  // past the busy window and the recount
-        ASSERT_GE(b.enPairHitX1, 0);
+        ASSERT_GE(b.view().enPairHitX1, 0);
         GameObject* scripts = engine.scene().Find("Scripts");
-        scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj->name());
-        scripts->SendMessage("SeledObject", b.Cells[b.enPairHitX2][b.enPairHitY2].Cobj->name());
+        scripts->SendMessage("SeledObject", b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1].Cobj->name());
+        scripts->SendMessage("SeledObject", b.view().Cells[b.view().enPairHitX2][b.view().enPairHitY2].Cobj->name());
     };
-    b.KeepSelectTime = 10;  // long since the last removal
+    b.TestFields().SelCycle.KeepSelectTime = 10;  // long since the last removal
     removeRememberedPair();
-    EXPECT_EQ(b.KeepSelectCount, 0);
+    EXPECT_EQ(b.view().SelCycle.KeepSelectCount, 0);
     for (int expected = 1; expected <= 3; ++expected) {
         removeRememberedPair();
-        EXPECT_EQ(b.KeepSelectCount, expected);
+        EXPECT_EQ(b.view().SelCycle.KeepSelectCount, expected);
     }
     // A pick of another face resets the chain and costs 3 s in challenge mode.
     Run(0.25f);
     int ax = -1, ay = -1, bx = -1, by = -1;
     for (int y = 1; y < 14 && bx < 0; ++y)
         for (int x = 1; x < 13 && bx < 0; ++x) {
-            if (!IsTileIdx(b.Cells[x][y].Idx)) continue;
+            if (!IsTileIdx(b.view().Cells[x][y].Idx)) continue;
             if (ax < 0) {
                 ax = x, ay = y;
-            } else if (b.Cells[x][y].Type != b.Cells[ax][ay].Type) {
+            } else if (b.view().Cells[x][y].Type != b.view().Cells[ax][ay].Type) {
                 bx = x, by = y;
             }
         }
     ASSERT_GE(bx, 0);
     GameObject* scripts = engine.scene().Find("Scripts");
-    scripts->SendMessage("SeledObject", b.Cells[ax][ay].Cobj->name());
-    scripts->SendMessage("SeledObject", b.Cells[bx][by].Cobj->name());
-    EXPECT_EQ(b.KeepSelectCount, 0);
+    scripts->SendMessage("SeledObject", b.view().Cells[ax][ay].Cobj->name());
+    scripts->SendMessage("SeledObject", b.view().Cells[bx][by].Cobj->name());
+    EXPECT_EQ(b.view().SelCycle.KeepSelectCount, 0);
     EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, 3.0f);
     EXPECT_EQ(BoardStatics::SeledCount, 1);  // the second cube is the new first pick
-    EXPECT_EQ(b.TouchLocX0, bx);
+    EXPECT_EQ(b.view().SelCycle.TouchLocX0, bx);
 }
 
 TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
@@ -256,20 +256,20 @@ TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
     PlayStatus::ReshuffleCount = 2;
     GameObject* scripts = engine.scene().Find("Scripts");
 
-    b.FunctionKeyBusyTime = 0.5f;
+    b.TestFields().FunctionKeyBusyTime = 0.5f;
     scripts->SendMessage("SetHint", 0);
     scripts->SendMessage("SetReshuffle", 0);
     EXPECT_EQ(PlayStatus::HintCount, 3);
     EXPECT_EQ(PlayStatus::ReshuffleCount, 2);
-    EXPECT_EQ(b.childCubeHint0, nullptr);
-    b.FunctionKeyBusyTime = 0;
+    EXPECT_EQ(b.view().childCubeHint0, nullptr);
+    b.TestFields().FunctionKeyBusyTime = 0;
 
-    b.BusyTime = 0.5f;
+    b.TestFields().BusyTime = 0.5f;
     scripts->SendMessage("SetHint", 0);
     scripts->SendMessage("SetReshuffle", 0);
     EXPECT_EQ(PlayStatus::HintCount, 3);
     EXPECT_EQ(PlayStatus::ReshuffleCount, 2);
-    b.BusyTime = 0;
+    b.TestFields().BusyTime = 0;
 
     const int pairs = PlayStatus::enPairAmounmt;
     PlayStatus::enPairAmounmt = 0;
@@ -283,21 +283,21 @@ TEST_F(BoardSceneTest, HintAndReshuffleRefusalsLeaveAllowancesAlone) {
     EXPECT_EQ(PlayStatus::PlaySoundIdx, 4);
     engine.Frame(kStep);  // the request is played in the next frame
     EXPECT_EQ(audio.played.back(), "Sounds/audio_Hint");
-    ASSERT_NE(b.childCubeHint0, nullptr);
-    EXPECT_NEAR(b.childCubeHint0->position().x, b.CaleLocPointX(b.enPairHitX1), 1e-5f);
-    EXPECT_FLOAT_EQ(b.ShowHintTime, 5.5f - kStep);
+    ASSERT_NE(b.view().childCubeHint0, nullptr);
+    EXPECT_NEAR(b.view().childCubeHint0->position().x, b.CaleLocPointX(b.view().enPairHitX1), 1e-5f);
+    EXPECT_FLOAT_EQ(b.view().ShowHintTime, 5.5f - kStep);
     // A second hint while the first shows changes nothing.
-    b.BusyTime = b.FunctionKeyBusyTime = 0;
+    b.TestFields().BusyTime = b.TestFields().FunctionKeyBusyTime = 0;
     scripts->SendMessage("SetHint", 0);
     EXPECT_EQ(PlayStatus::HintCount, 2);
 
     // An accepted reshuffle deals again after its countdown.
     scripts->SendMessage("SetReshuffle", 0);
     EXPECT_EQ(PlayStatus::ReshuffleCount, 1);
-    EXPECT_EQ(b.childCubeHint0, nullptr);
-    const int deals = b.DealsRun;
+    EXPECT_EQ(b.view().childCubeHint0, nullptr);
+    const int deals = b.view().DealsRun;
     Run(0.55f);
-    EXPECT_GT(b.DealsRun, deals);
+    EXPECT_GT(b.view().DealsRun, deals);
     EXPECT_EQ(audio.played.back(), "Sounds/audio_Reshuffle");
     Run(1.3f);  // settled: moved cubes are renamed MI:
     EXPECT_GT(CountCubes("MI:"), 0);
@@ -308,16 +308,16 @@ TEST_F(BoardSceneTest, NoPairInTenDealsStartsWithZeroPairs) {
     // built before the second tile (building stops at the last tile).
     const std::string layout = "............-.w..........-wxw.........-.w..........-............-.....x......-z";
     MakeCube& b = StartBoard(2, -1, 0, 0, WriteLayoutFile(layout));
-    EXPECT_EQ(b.CardDefAmount, 2);
-    EXPECT_EQ(b.DealsRun, 10);
-    EXPECT_EQ(b.PairCountsRun, 11);
+    EXPECT_EQ(b.view().CardDefAmount, 2);
+    EXPECT_EQ(b.view().DealsRun, 10);
+    EXPECT_EQ(b.view().PairCountsRun, 11);
     EXPECT_EQ(PlayStatus::enPairAmounmt, 0);
 }
 
 TEST_F(BoardSceneTest, OddLayoutFileReportsTheError) {
     MakeCube& b = StartBoard(1, -1, 0, 0,
                              WriteLayoutFile("\"............-\" +,\n\t\".xxx........-\" +\n\"z\",\nxxxxxx\n"));
-    EXPECT_EQ(b.CardDefAmount, 3);
+    EXPECT_EQ(b.view().CardDefAmount, 3);
     EXPECT_EQ(PlayStatus::MessTextString, "Error: Odd number");
     EXPECT_TRUE(log.Contains("Count0 ToTal = -1 3"));
     EXPECT_FLOAT_EQ(PlayStatus::DefMaxRunTime, 1.44f * 3 + 10);  // no table entry for the file
@@ -334,7 +334,7 @@ TEST_F(BoardSceneTest, OddBuiltPartOfAnEvenLayoutReportsTheError) {
     for (char ch : layout) utf16 += std::string{ch, '\0'};
     MakeCube& b = StartBoard(1, -1, 0, 0, WriteLayoutFile(utf16));
     EXPECT_TRUE(log.Contains("holds 12 tiles; the board builds 11"));
-    EXPECT_EQ(b.CardDefAmount, 11);
+    EXPECT_EQ(b.view().CardDefAmount, 11);
     EXPECT_EQ(CountCubes("MJ:"), 11);
     EXPECT_EQ(PlayStatus::MessTextString, "Error: Odd number");
     EXPECT_TRUE(log.Contains("Count0 ToTal = -1 11"));
@@ -342,7 +342,7 @@ TEST_F(BoardSceneTest, OddBuiltPartOfAnEvenLayoutReportsTheError) {
     // The same layout in plain text is even all through and shows nothing.
     log.Clear();
     MakeCube& plain = StartBoard(1, -1, 0, 0, WriteLayoutFile(layout));
-    EXPECT_EQ(plain.CardDefAmount, 12);
+    EXPECT_EQ(plain.view().CardDefAmount, 12);
     EXPECT_EQ(PlayStatus::MessTextString, "");
 }
 
@@ -367,7 +367,7 @@ TEST_F(BoardSceneTest, LayoutFileThatIsNoFileGivesAnEmptyBoard) {
         log.Clear();
         const fs::path file = dir / name;
         MakeCube& b = WithoutWaitingOnPipe(file, [&]() -> MakeCube& { return StartBoard(1, -1, 0, 0, file.string()); });
-        EXPECT_EQ(b.CardDefAmount, 0);
+        EXPECT_EQ(b.view().CardDefAmount, 0);
         EXPECT_EQ(CountCubes("MJ:"), 0);
         int warnings = 0;
         for (const auto& line : log.Lines()) warnings += line.find("Layout file") != std::string::npos;
@@ -379,16 +379,16 @@ TEST_F(BoardSceneTest, LayoutFileThatIsNoFileGivesAnEmptyBoard) {
 TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
     // A missing layout file gives an empty board and a log line.
     MakeCube& b = StartBoard(1, -1, 0, 0, "/nonexistent/mjdef.txt");
-    EXPECT_EQ(b.CardDefAmount, 0);
+    EXPECT_EQ(b.view().CardDefAmount, 0);
     EXPECT_TRUE(log.Contains("cannot be opened: No such file or directory"));
 
     // A damaged store may give any selection: out-of-range values fall back.
     for (auto [mode, level, style] : {std::tuple{1, 5000, 9}, std::tuple{0, 7, -2}, std::tuple{2, -9, 0}}) {
         log.Clear();
         MakeCube& c = StartBoard(mode, level, 0, style);
-        EXPECT_EQ(c.SelStyle, 0);
-        EXPECT_EQ(c.SelLevel, 0);
-        EXPECT_GT(c.CardDefAmount, 0);
+        EXPECT_EQ(c.view().SelStyle, 0);
+        EXPECT_EQ(c.view().SelLevel, 0);
+        EXPECT_GT(c.view().CardDefAmount, 0);
         // Each fallback is told once, though the board and the play screen
         // both take the selection.
         std::vector<std::string> warnings;
@@ -406,7 +406,7 @@ TEST_F(BoardSceneTest, BadInputFallsBackSafely) {
     huge += "z";
     log.Clear();
     MakeCube& d = StartBoard(2, -1, 0, 0, WriteLayoutFile(huge));
-    EXPECT_EQ(d.CardDefAmount, 12 * 15);
+    EXPECT_EQ(d.view().CardDefAmount, 12 * 15);
     EXPECT_EQ(CountCubes("MJ:"), 180);
     EXPECT_TRUE(log.Contains("ignored"));
     EXPECT_TRUE(log.Contains("the board builds 180"));

@@ -57,18 +57,18 @@ protected:
     int PickRememberedPair() {
         MakeCube& b = *board;
         // A board out of pairs reshuffles first.
-        for (int i = 0; i < 180 && (b.BusyTime > 0 || b.RepTime > 0 || b.enPairHitX1 < 0); ++i) engine.Frame(kStep);
-        const int x1 = b.enPairHitX1, y1 = b.enPairHitY1, x2 = b.enPairHitX2, y2 = b.enPairHitY2;
+        for (int i = 0; i < 180 && (b.view().BusyTime > 0 || b.view().RepTime > 0 || b.view().enPairHitX1 < 0); ++i) engine.Frame(kStep);
+        const int x1 = b.view().enPairHitX1, y1 = b.view().enPairHitY1, x2 = b.view().enPairHitX2, y2 = b.view().enPairHitY2;
         EXPECT_GE(x1, 0);
         if (x1 < 0) return 0;
-        if (!b.Cells[x1][y1].Cobj || !b.Cells[x2][y2].Cobj) {
+        if (!b.view().Cells[x1][y1].Cobj || !b.view().Cells[x2][y2].Cobj) {
             ADD_FAILURE() << "the remembered pair has no cubes";
             return 0;
         }
         GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
-        scripts->SendMessage(Msg::SeledObject, b.Cells[x1][y1].Cobj->name());
-        scripts->SendMessage(Msg::SeledObject, b.Cells[x2][y2].Cobj->name());
-        EXPECT_EQ(b.Cells[x1][y1].Idx, -1) << "pair not removed";
+        scripts->SendMessage(Msg::SeledObject, b.view().Cells[x1][y1].Cobj->name());
+        scripts->SendMessage(Msg::SeledObject, b.view().Cells[x2][y2].Cobj->name());
+        EXPECT_EQ(b.view().Cells[x1][y1].Idx, -1) << "pair not removed";
         return std::abs(x1 - x2) + std::abs(y1 - y2);
     }
 
@@ -81,26 +81,26 @@ protected:
 
 TEST_F(PathAnimationTest, FlyInStartsOffScreenEndsOnTheCellsAndReportsReadyOnTime) {
     MakeCube& b = StartBoard(0, 3);  // Expert, 156 tiles, no walls
-    EXPECT_FLOAT_EQ(b.PathDivStepTime, 2.0f / 156);
+    EXPECT_FLOAT_EQ(b.view().PathDivStepTime, 2.0f / 156);
     int k = 0;
-    for (int y = 0; y < b.ExtDefMaxY; ++y)
+    for (int y = 0; y < b.view().ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-            const cCells& c = b.Cells[x][y];
+            const cCells& c = b.view().Cells[x][y];
             if (c.Idx < 1 || !c.Cobj) continue;
-            PathFollower* f = b.PathScripts[k];
+            PathFollower* f = b.view().PathScripts[k];
             ASSERT_NE(f, nullptr);
             EXPECT_EQ(f->gameObject(), c.Cobj);
             EXPECT_EQ(f->StartFlag, PathFollower::Waiting);
             EXPECT_FALSE(f->Reverse);
-            EXPECT_NEAR(f->DelayTime, b.PathDivStepTime * k + 0.1f, 1e-5f);
+            EXPECT_NEAR(f->DelayTime, b.view().PathDivStepTime * k + 0.1f, 1e-5f);
             EXPECT_EQ(f->OrgPos, c.NewPos);
             ASSERT_NE(f->PathObj, nullptr);
-            EXPECT_EQ(f->PathObj->parent(), b.PathMastObj);
+            EXPECT_EQ(f->PathObj->parent(), b.view().PathMastObj);
             EXPECT_FALSE(OnScreen(c.Cobj->position())) << x << "," << y;
             ++k;
         }
     EXPECT_EQ(k, 156);
-    EXPECT_EQ(LivingChildren(b.PathMastObj), 156);
+    EXPECT_EQ(LivingChildren(b.view().PathMastObj), 156);
 
     Run(3.7f);
     EXPECT_FALSE(PlayStatus::ReadyRunFlag);
@@ -109,13 +109,13 @@ TEST_F(PathAnimationTest, FlyInStartsOffScreenEndsOnTheCellsAndReportsReadyOnTim
     // The last tile leaves about 2.1 s in; its flight and 1.25 s of homing
     // are over by 5.3 s.
     Run(1.5f);
-    for (int y = 0; y < b.ExtDefMaxY; ++y)
+    for (int y = 0; y < b.view().ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-            const cCells& c = b.Cells[x][y];
+            const cCells& c = b.view().Cells[x][y];
             if (c.Idx < 1 || !c.Cobj) continue;
             EXPECT_EQ(c.Cobj->position(), c.NewPos) << x << "," << y;
             EXPECT_NEAR((c.Cobj->rotation() * Vec3(0, 0, 1)).z, -1.0f, 1e-4f);  // face to the camera
-            EXPECT_EQ(c.Cobj->localScale, b.MastScale);
+            EXPECT_EQ(c.Cobj->localScale, b.view().MastScale);
             const auto* renderer = c.Cobj->GetComponent<MeshRenderer>();
             const auto* flight = c.Cobj->GetComponent<PathFollower>();
             ASSERT_NE(renderer, nullptr);
@@ -123,24 +123,24 @@ TEST_F(PathAnimationTest, FlyInStartsOffScreenEndsOnTheCellsAndReportsReadyOnTim
             EXPECT_TRUE(renderer->enabled);
             EXPECT_EQ(flight->StartFlag, PathFollower::Finished);
         }
-    EXPECT_EQ(LivingChildren(b.PathMastObj), 0);  // every curve gone with its flight
+    EXPECT_EQ(LivingChildren(b.view().PathMastObj), 0);  // every curve gone with its flight
 }
 
 TEST_F(PathAnimationTest, WallsTakeASlotButNoFlight) {
     MakeCube& b = StartBoard(2, 0);  // a relax board with walls
     int k = 0, walls = 0;
-    for (int y = 0; y < b.ExtDefMaxY; ++y)
+    for (int y = 0; y < b.view().ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-            const cCells& c = b.Cells[x][y];
+            const cCells& c = b.view().Cells[x][y];
             if (c.Idx < 1 || !c.Cobj) continue;
             if (c.Idx >= 1000) {
                 ++walls;
                 EXPECT_EQ(c.Cobj->GetComponent<PathFollower>(), nullptr);
                 EXPECT_EQ(c.Cobj->position(), c.NewPos);
             } else {
-                ASSERT_NE(b.PathScripts[k], nullptr);
-                ASSERT_EQ(b.PathScripts[k], c.Cobj->GetComponent<PathFollower>());
-                EXPECT_NEAR(b.PathScripts[k]->DelayTime, b.PathDivStepTime * k + 0.1f, 1e-5f);
+                ASSERT_NE(b.view().PathScripts[k], nullptr);
+                ASSERT_EQ(b.view().PathScripts[k], c.Cobj->GetComponent<PathFollower>());
+                EXPECT_NEAR(b.view().PathScripts[k]->DelayTime, b.view().PathDivStepTime * k + 0.1f, 1e-5f);
             }
             ++k;
         }
@@ -150,15 +150,15 @@ TEST_F(PathAnimationTest, WallsTakeASlotButNoFlight) {
 TEST_F(PathAnimationTest, RemovedPairFliesUpAndAwayThenGoes) {
     MakeCube& b = StartBoard(1, 12);
     Run(4.5f);
-    ASSERT_GE(b.enPairHitX1, 0) << "no remembered pair";
-    GameObject* first = b.Cells[b.enPairHitX1][b.enPairHitY1].Cobj;
-    GameObject* second = b.Cells[b.enPairHitX2][b.enPairHitY2].Cobj;
+    ASSERT_GE(b.view().enPairHitX1, 0) << "no remembered pair";
+    GameObject* first = b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1].Cobj;
+    GameObject* second = b.view().Cells[b.view().enPairHitX2][b.view().enPairHitY2].Cobj;
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     const Vec3 firstHome = first->position();
     PickRememberedPair();
-    PathFollower* f0 = b.PathScripts[0];
-    PathFollower* f1 = b.PathScripts[1];
+    PathFollower* f0 = b.view().PathScripts[0];
+    PathFollower* f1 = b.view().PathScripts[1];
     ASSERT_NE(f0, nullptr);
     ASSERT_NE(f1, nullptr);
     ASSERT_EQ(f0->gameObject(), first);
@@ -206,11 +206,11 @@ TEST_F(PathAnimationTest, ACubeRemovedOnItsWayInLeavesOnTheRemovalPathAlone) {
     const int w = BoardStatics::DefMaxX, h = BoardStatics::DefMaxY;
     int found = -1, partner = -1;
     for (int a = 0; a < w * h && found < 0; ++a) {
-        const cCells& ca = b.Cells[a % w][a / w];
+        const cCells& ca = b.view().Cells[a % w][a / w];
         auto* f = ca.Cobj && IsTileIdx(ca.Idx) ? ca.Cobj->GetComponent<PathFollower>() : nullptr;
         if (!f || f->StartFlag != PathFollower::Travelling) continue;
         for (int o = 0; o < w * h; ++o) {
-            const cCells& co = b.Cells[o % w][o / w];
+            const cCells& co = b.view().Cells[o % w][o / w];
             if (o == a || !IsTileIdx(co.Idx) || co.Type != ca.Type) continue;
             if (b.Grid().Connect(o % w, o / w, a % w, a / w).result < 1) continue;
             found = a, partner = o;
@@ -218,11 +218,11 @@ TEST_F(PathAnimationTest, ACubeRemovedOnItsWayInLeavesOnTheRemovalPathAlone) {
         }
     }
     ASSERT_GE(found, 0) << "no joinable pair with a cube on its way in";
-    GameObject* cube = b.Cells[found % w][found / w].Cobj;
+    GameObject* cube = b.view().Cells[found % w][found / w].Cobj;
     GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
-    ASSERT_NE(b.Cells[partner % w][partner / w].Cobj, nullptr);
+    ASSERT_NE(b.view().Cells[partner % w][partner / w].Cobj, nullptr);
     ASSERT_NE(scripts, nullptr);
-    scripts->SendMessage(Msg::SeledObject, b.Cells[partner % w][partner / w].Cobj->name());
+    scripts->SendMessage(Msg::SeledObject, b.view().Cells[partner % w][partner / w].Cobj->name());
     scripts->SendMessage(Msg::SeledObject, cube->name());
     ASSERT_EQ(cube->name(), "Removed1");
 
@@ -230,13 +230,13 @@ TEST_F(PathAnimationTest, ACubeRemovedOnItsWayInLeavesOnTheRemovalPathAlone) {
     ASSERT_EQ(flights.size(), 2u);
     EXPECT_EQ(flights[0]->StartFlag, PathFollower::Finished);
     EXPECT_EQ(flights[0]->PathObj, nullptr);
-    EXPECT_EQ(cube->localScale, b.MastScale);
+    EXPECT_EQ(cube->localScale, b.view().MastScale);
     const Quat away = EulerToQuat(Vec3(90, 0, 0));  // what the removal flight holds
     for (int i = 0; i < 60 && flights[1]->StartFlag != PathFollower::Finished; ++i) {
         engine.Frame(kStep);
         if (flights[1]->StartFlag == PathFollower::Finished) break;
         EXPECT_GT(std::abs(glm::dot(cube->localRotation, away)), 0.9999f) << "frame " << i;
-        EXPECT_EQ(cube->localScale, b.MastScale) << "frame " << i;
+        EXPECT_EQ(cube->localScale, b.view().MastScale) << "frame " << i;
     }
 }
 
@@ -264,14 +264,14 @@ TEST_F(PathAnimationTest, QuickChainsPayTheBonusTableWithPopups) {
             const std::vector<int> expected = {0, 0, 0, 0, 20, 30, 50, 75, 100, 100, 100, 200};
             EXPECT_EQ(bonuses, expected);
             EXPECT_EQ(popups, 8);
-            for (int i = 0; i < 16; ++i) EXPECT_EQ(b.ExtraObj[i].Exist, i < 8) << i;
-            ASSERT_NE(b.ExtraObj[7].Cobj, nullptr);
-            EXPECT_EQ(b.ExtraObj[7].Cobj->name(), "inc_200");
-            EXPECT_FLOAT_EQ(b.ExtraObj[7].LifeTime, 30.0f - 0.25f);
+            for (int i = 0; i < 16; ++i) EXPECT_EQ(b.view().ExtraObj[i].Exist, i < 8) << i;
+            ASSERT_NE(b.view().ExtraObj[7].Cobj, nullptr);
+            EXPECT_EQ(b.view().ExtraObj[7].Cobj->name(), "inc_200");
+            EXPECT_FLOAT_EQ(b.view().ExtraObj[7].LifeTime, 30.0f - 0.25f);
         } else {
             EXPECT_EQ(bonuses, std::vector<int>(12, 0));
             EXPECT_EQ(popups, 0);
-            for (const eXtraObj& e : b.ExtraObj) EXPECT_FALSE(e.Exist);
+            for (const eXtraObj& e : b.view().ExtraObj) EXPECT_FALSE(e.Exist);
         }
     }
 }
@@ -286,7 +286,7 @@ TEST_F(PathAnimationTest, PopupSlotsFillUpAndFreeAfterThirtySeconds) {
     for (const Place p : {Place{5, 3, 6}, Place{6, 3, 5}, Place{0, 0, 1}, Place{11, 9, 10}}) {
         b.CreateExtInc(p.inx, p.iny, 2);
         const eXtraObj* made = nullptr;
-        for (const eXtraObj& e : b.ExtraObj) {
+        for (const eXtraObj& e : b.view().ExtraObj) {
             const auto* rise = e.Exist && e.Cobj ? e.Cobj->GetComponent<MoveUpScript>() : nullptr;
             if (rise && e.Cobj->position().z == -0.05f && rise->DelayTime == 0.25f) made = &e;
         }
@@ -301,18 +301,18 @@ TEST_F(PathAnimationTest, PopupSlotsFillUpAndFreeAfterThirtySeconds) {
     int popups = 0;
     engine.scene().ForEach([&](GameObject& o) { popups += o.GetComponent<MoveUpScript>() != nullptr; });
     EXPECT_EQ(popups, 16);
-    GameObject* oldest = b.ExtraObj[0].Cobj;
+    GameObject* oldest = b.view().ExtraObj[0].Cobj;
     ASSERT_NE(oldest, nullptr);
     Run(29.9f);
     EXPECT_FALSE(oldest->destroyed());
     Run(0.05f);
     EXPECT_TRUE(oldest->destroyed());
-    EXPECT_FALSE(b.ExtraObj[0].Exist);
-    EXPECT_TRUE(b.ExtraObj[15].Exist);  // made four frames later
+    EXPECT_FALSE(b.view().ExtraObj[0].Exist);
+    EXPECT_TRUE(b.view().ExtraObj[15].Exist);  // made four frames later
     b.CreateExtInc(3, 3, 0);
-    EXPECT_TRUE(b.ExtraObj[0].Exist);
-    ASSERT_NE(b.ExtraObj[0].Cobj, nullptr);
-    EXPECT_EQ(b.ExtraObj[0].Cobj->name(), "inc_5");
+    EXPECT_TRUE(b.view().ExtraObj[0].Exist);
+    ASSERT_NE(b.view().ExtraObj[0].Cobj, nullptr);
+    EXPECT_EQ(b.view().ExtraObj[0].Cobj->name(), "inc_5");
 }
 
 }  // namespace

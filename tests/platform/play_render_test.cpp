@@ -52,13 +52,13 @@ TEST_F(PlayRenderTest, HudAndEndPanelsShow) {
     // The buttons are drawn (not the plain background) and the panels hidden.
     const RectTransform::Rect again = RectOf(HudPath::Final9PbAgain);
     ASSERT_TRUE(ClearBoard());
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 30));
     const std::vector<std::uint8_t> won = Draw("final");
     EXPECT_GT(glm::distance(MeanColour(playing, again), MeanColour(won, again)), 20.0f);
 
     StartGame(1, 0);
     PlayStatus::DefMaxRunTime = 0;
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 3));
     const std::vector<std::uint8_t> lost = Draw("gameover");
     const RectTransform::Rect retry = RectOf(HudPath::OverPbAgain);
     EXPECT_GT(glm::distance(MeanColour(playing, retry), MeanColour(lost, retry)), 20.0f);
@@ -69,7 +69,7 @@ TEST_F(PlayRenderTest, HudAndEndPanelsShow) {
 
 TEST_F(PlayRenderTest, HudLabelsAreLaidOutOnlyWhenTheyChange) {
     StartGame(0, 0);
-    RunUntil([&] { return play->StartRunFlag; }, 6);
+    RunUntil([&] { return play->view().StartRunFlag; }, 6);
     Draw("labels");
     // Frames in which no label changes lay none out again.
     const long before = backend->textLayoutsBuilt();

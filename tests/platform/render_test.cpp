@@ -85,11 +85,11 @@ TEST_F(RenderTest, CubesShowAgainstTheBackground) {
     int checked = 0;
     for (int y = 1; y < BoardStatics::DefMaxY; ++y)
         for (int x = 1; x < BoardStatics::DefMaxX; ++x) {
-            const Vec3 s = cam->WorldToScreenPoint(board.Cells[x][y].NewPos);
+            const Vec3 s = cam->WorldToScreenPoint(board.view().Cells[x][y].NewPos);
             EXPECT_GT(BlockDifference(withBoard, Vec2(s), without, Vec2(s), 6, 6), 8.0) << "cell " << x << "," << y;
             ++checked;
         }
-    EXPECT_EQ(checked, board.CardDefAmount);
+    EXPECT_EQ(checked, board.view().CardDefAmount);
     EXPECT_LE(backend->boardDrawCalls(), 20);
 }
 
@@ -107,7 +107,7 @@ TEST_F(RenderTest, ResizedWindowDrawsAtItsNewSize) {
     engine.scene().Find("MastObjects")->SetActive(false);
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> empty = backend->Capture();
-    const Vec3 s = engine.mainCamera()->WorldToScreenPoint(board.Cells[1][1].NewPos);
+    const Vec3 s = engine.mainCamera()->WorldToScreenPoint(board.view().Cells[1][1].NewPos);
     EXPECT_GT(BlockDifference(frame, Vec2(s), empty, Vec2(s), 8, 8), 8.0);
 }
 
@@ -116,10 +116,10 @@ TEST_F(RenderTest, MarkersShowOverTheirCubesOnly) {
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> plain = backend->Capture();
     Camera* cam = engine.mainCamera();
-    const cCells& picked = board.Cells[2][3];
-    const cCells& other = board.Cells[9][9];
+    const cCells& picked = board.view().Cells[2][3];
+    const cCells& other = board.view().Cells[9][9];
     engine.scene().Find("Scripts")->SendMessage("SeledObject", picked.Cobj->name());
-    ASSERT_TRUE(board.childCubeMask0->activeSelf());
+    ASSERT_TRUE(board.view().childCubeMask0->activeSelf());
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> selected = backend->Capture();
     if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-selected.png");
@@ -127,13 +127,13 @@ TEST_F(RenderTest, MarkersShowOverTheirCubesOnly) {
     EXPECT_GT(BlockDifference(plain, at, selected, at, 10, 14), 6.0);   // the marker is in front
     EXPECT_LT(BlockDifference(plain, away, selected, away, 10, 14), 0.5);
     // The hint marks the remembered pair in the same way.
-    board.BusyTime = board.FunctionKeyBusyTime = 0;
+    board.TestFields().BusyTime = board.TestFields().FunctionKeyBusyTime = 0;
     engine.scene().Find("Scripts")->SendMessage("SetHint", 0);
-    ASSERT_NE(board.childCubeHint0, nullptr);
+    ASSERT_NE(board.view().childCubeHint0, nullptr);
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> hinted = backend->Capture();
     if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-hint.png");
-    const Vec2 hint(cam->WorldToScreenPoint(board.Cells[board.enPairHitX1][board.enPairHitY1].NewPos));
+    const Vec2 hint(cam->WorldToScreenPoint(board.view().Cells[board.view().enPairHitX1][board.view().enPairHitY1].NewPos));
     EXPECT_GT(BlockDifference(plain, hint, hinted, hint, 10, 14), 6.0);
 }
 
@@ -142,7 +142,7 @@ TEST_F(RenderTest, LinesAndParticlesDrawInFrontOfTheBoard) {
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> plain = backend->Capture();
     Camera* cam = engine.mainCamera();
-    const Vec3 a = board.Cells[2][2].NewPos + Vec3(0, 0, -0.1f), b = board.Cells[9][2].NewPos + Vec3(0, 0, -0.1f);
+    const Vec3 a = board.view().Cells[2][2].NewPos + Vec3(0, 0, -0.1f), b = board.view().Cells[9][2].NewPos + Vec3(0, 0, -0.1f);
     GameObject* line = engine.CreateObject("Line");
     auto* lr = line->AddComponent<LineRenderer>();
     lr->positions = {a, b};
@@ -150,7 +150,7 @@ TEST_F(RenderTest, LinesAndParticlesDrawInFrontOfTheBoard) {
     lr->startColor = lr->endColor = Color(1.0f, 0.8f, 0.2f, 1.0f);
     lr->material = engine.resources.Load<Material>(ResourcePath::PathLine);
     GameObject* burst = engine.CreateObject("Burst");
-    burst->localPosition = board.Cells[6][9].NewPos + Vec3(0, 0, -0.2f);
+    burst->localPosition = board.view().Cells[6][9].NewPos + Vec3(0, 0, -0.2f);
     auto* ps = burst->AddComponent<ParticleSystem>();
     ps->startColor = Color(1, 1, 1, 1);
     ps->startSize = 0.25f;
@@ -179,7 +179,7 @@ TEST_F(RenderTest, WallsShowTheBackPictureTheirCubeCarries) {
     engine.Frame(1.0f / 60);
     const MakeCube& board = *engine.scene().Find("Scripts")->GetComponent<MakeCube>();
     std::vector<GameObject*> walls;
-    for (const auto& column : board.Cells)
+    for (const auto& column : board.view().Cells)
         for (const cCells& c : column)
             if (c.Cobj && c.Type < 0) walls.push_back(c.Cobj);
     ASSERT_GE(walls.size(), 2u);
@@ -215,8 +215,8 @@ TEST_F(RenderTest, EveryFaceOfAStyleLooksDifferent) {
         std::map<int, Vec2> faceAt;
         for (int y = 1; y < BoardStatics::DefMaxY; ++y)
             for (int x = 1; x < BoardStatics::DefMaxX; ++x)
-                faceAt.emplace(board.Cells[x][y].Type, Vec2(cam->WorldToScreenPoint(board.Cells[x][y].NewPos)));
-        EXPECT_EQ(static_cast<int>(faceAt.size()), board.MaxCardStyle);
+                faceAt.emplace(board.view().Cells[x][y].Type, Vec2(cam->WorldToScreenPoint(board.view().Cells[x][y].NewPos)));
+        EXPECT_EQ(static_cast<int>(faceAt.size()), board.view().MaxCardStyle);
         for (auto a = faceAt.begin(); a != faceAt.end(); ++a)
             for (auto b = std::next(a); b != faceAt.end(); ++b)
                 EXPECT_GT(BlockDifference(frame, a->second, frame, b->second, 9, 12), 3.0)

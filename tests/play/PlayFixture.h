@@ -100,8 +100,8 @@ protected:
     // Loads and runs until the clock has started.
     void StartGame(int mode, int level, int diff = 0, bool modern = false, bool sound = true) {
         LoadGame(mode, level, diff, modern, sound);
-        RunUntil([&] { return play->StartRunFlag; }, 10);
-        ASSERT_TRUE(play->StartRunFlag);
+        RunUntil([&] { return play->view().StartRunFlag; }, 10);
+        ASSERT_TRUE(play->view().StartRunFlag);
     }
 
     // One frame, with the input events `feed` adds.
@@ -150,15 +150,15 @@ protected:
         ASSERT_NE(obj, nullptr) << path;
         Tap(obj);
     }
-    GameObject* CubeAt(int x, int y) { return board->Cells[x][y].Cobj; }
+    GameObject* CubeAt(int x, int y) { return board->view().Cells[x][y].Cobj; }
 
     // Taps the pair the board's pair count remembers, waiting out the
     // board's busy windows; false when the board offers none.
     bool TapRememberedPair() {
-        RunUntil([&] { return board->BusyTime <= 0 && board->RepTime <= 0 && PlayStatus::enPairAmounmt > 0; }, 5);
-        if (board->enPairHitX1 < 0 || PlayStatus::enPairAmounmt <= 0) return false;
-        GameObject* a = CubeAt(board->enPairHitX1, board->enPairHitY1);
-        GameObject* b = CubeAt(board->enPairHitX2, board->enPairHitY2);
+        RunUntil([&] { return board->view().BusyTime <= 0 && board->view().RepTime <= 0 && PlayStatus::enPairAmounmt > 0; }, 5);
+        if (board->view().enPairHitX1 < 0 || PlayStatus::enPairAmounmt <= 0) return false;
+        GameObject* a = CubeAt(board->view().enPairHitX1, board->view().enPairHitY1);
+        GameObject* b = CubeAt(board->view().enPairHitX2, board->view().enPairHitY2);
         if (!a || !b) return false;
         Tap(a);
         Run(0.1f);  // past the tap lock-out

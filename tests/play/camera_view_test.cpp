@@ -87,8 +87,8 @@ TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
             LoadGame(m.mode, m.level, m.diff);
             Frame();
             // The board as it stands once the opening flight has landed.
-            for (auto& column : board->Cells)
-                for (cCells& cell : column)
+            for (auto& column : board->view().Cells)
+                for (const cCells& cell : column)
                     if (cell.Idx >= 1 && cell.Cobj) cell.Cobj->SetPosition(cell.NewPos);
             const ScreenBox b = BoardOnScreen();
             ASSERT_FALSE(b.behind);

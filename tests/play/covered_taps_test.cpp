@@ -42,11 +42,11 @@ protected:
     GameObject* TileSeenIn(const Rect& area) {
         for (int y = 1; y <= BoardStatics::DefMaxY; ++y)
             for (int x = 1; x <= BoardStatics::DefMaxX; ++x) {
-                const cCells& cell = board->Cells[x][y];
+                const cCells& cell = board->view().Cells[x][y];
                 if (!IsTileIdx(cell.Idx) || !cell.Cobj) continue;
                 const Vec2 at = ScreenPoint(cell.Cobj);
                 if (!area.Contains(at) || OverAButton(at)) continue;
-                const RaycastHit hit = engine.Raycast(Cam().ScreenPointToRay(at), play->_fDistance);
+                const RaycastHit hit = engine.Raycast(Cam().ScreenPointToRay(at), play->view()._fDistance);
                 if (hit && hit.object == cell.Cobj) return cell.Cobj;
             }
         return nullptr;
@@ -106,24 +106,25 @@ TEST_F(CoveredTapsTest, TheHudBarsKeepTapsFromTheTilesUnderThemAfterZoomAndPan) 
         }
         ASSERT_NE(tile, nullptr) << "no tile under the bar after panning";
         BoardStatics::SeledCount = 0;
-        board->SeledName0.clear();
+        board->TestFields().SelCycle.SeledCount = 0;
+        board->TestFields().SelCycle.SeledName0.clear();
         Tap(tile);
         Run(0.1f);
         EXPECT_EQ(BoardStatics::SeledCount, 0) << tile->name() << " picked through the bar";
-        EXPECT_TRUE(board->SeledName0.empty());
+        EXPECT_TRUE(board->view().SelCycle.SeledName0.empty());
     }
     // Where nothing covers it, the same kind of tap picks.
     const PlayScript::ScreenBand band = play->BoardBand();
     GameObject* open = TileSeenIn(Rect{Vec2(0, band.bottom), Vec2(engine.screenSize.x, band.top - band.bottom)});
     ASSERT_NE(open, nullptr);
     Tap(open);
-    EXPECT_EQ(board->SeledName0, open->name());
+    EXPECT_EQ(board->view().SelCycle.SeledName0, open->name());
 }
 
 TEST_F(CoveredTapsTest, AnEndPanelTakesTheTapsOnItsShade) {
     StartGame(1, 3);
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + 0.5f;
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 4));
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + 0.5f;
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 4));
     ASSERT_TRUE(Shown(HudPath::OverPanel));
     Run(0.6f);  // past the screen's button lock-out
     // The board stays under the time-up panel: its tiles pick nothing.

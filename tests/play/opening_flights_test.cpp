@@ -38,7 +38,7 @@ protected:
     }
     // Until no cube flies in and no glide runs.
     void Settle() {
-        ASSERT_TRUE(RunUntil([&] { return StillFlying() == 0 && board->MoveTime <= 0 && board->RepTime <= 0; }, 12));
+        ASSERT_TRUE(RunUntil([&] { return StillFlying() == 0 && board->view().MoveTime <= 0 && board->view().RepTime <= 0; }, 12));
     }
     Vec3 CellPoint(int x, int y) { return Vec3(board->CaleLocPointX(x), board->CaleLocPointY(y), 0); }
 
@@ -47,9 +47,9 @@ protected:
     std::string Misplaced() {
         std::ostringstream out;
         int off = 0, cubes = 0;
-        for (int y = 0; y < board->ExtDefMaxY; ++y)
+        for (int y = 0; y < board->view().ExtDefMaxY; ++y)
             for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
-                const cCells& c = board->Cells[x][y];
+                const cCells& c = board->view().Cells[x][y];
                 if (c.Idx < 1 || !c.Cobj) continue;
                 ++cubes;
                 const Vec3 at = c.Cobj->position();
@@ -57,7 +57,7 @@ protected:
                 if (IsTileIdx(c.Idx)) {
                     const auto named = ReadCubeCell(c.Cobj->name());
                     bad = bad || !named || named->x != x || named->y != y;
-                    bad = bad || glm::distance(c.Cobj->localScale, board->MastScale) > 1e-5f;
+                    bad = bad || glm::distance(c.Cobj->localScale, board->view().MastScale) > 1e-5f;
                     bad = bad || (c.Cobj->rotation() * Vec3(0, 0, 1)).z > -0.9999f;
                 }
                 if (bad) {
@@ -67,7 +67,7 @@ protected:
                 }
             }
         int curves = 0;
-        for (GameObject* c : board->PathMastObj->children()) curves += !c->destroyed();
+        for (GameObject* c : board->view().PathMastObj->children()) curves += !c->destroyed();
         if (off == 0 && curves == 0) return "";
         std::ostringstream all;
         all << off << " of " << cubes << " cubes off their cells, " << curves << " curves left:" << out.str();
@@ -77,14 +77,14 @@ protected:
     // A tap on the cube where it is now would reach it, not a cube in front.
     bool Tappable(GameObject* cube) {
         const Ray ray = engine.mainCamera()->ScreenPointToRay(ScreenPoint(cube));
-        return engine.Raycast(ray, play->_fDistance).object == cube;
+        return engine.Raycast(ray, play->view()._fDistance).object == cube;
     }
     // A tile cube still flying in, `awayFrom` or more from its cell, that a
     // tap reaches.
     GameObject* FlyingTappable(float awayFrom, int& x, int& y) {
         for (y = 0; y < BoardStatics::DefMaxY; ++y)
             for (x = 0; x < BoardStatics::DefMaxX; ++x) {
-                const cCells& c = board->Cells[x][y];
+                const cCells& c = board->view().Cells[x][y];
                 if (IsTileIdx(c.Idx) && c.Cobj && FlyingIn(*c.Cobj) && Tappable(c.Cobj) &&
                     glm::distance(c.Cobj->position(), c.NewPos) >= awayFrom)
                     return c.Cobj;
@@ -118,13 +118,13 @@ TEST_F(OpeningFlightsTest, ReshuffleOrHintDuringTheFlightsLeavesEveryTileOnItsCe
         Load(c.mode, c.level);
         RunTo(c.at);
         ASSERT_GT(StillFlying(), 0);
-        const int deals = board->DealsRun, hints = PlayStatus::HintCount;
+        const int deals = board->view().DealsRun, hints = PlayStatus::HintCount;
         TapPath(c.press == Press::Hint ? HudPath::PbHint : HudPath::PbReshuffle);
         Run(0.6f);
         if (c.press == Press::Hint)
             EXPECT_EQ(PlayStatus::HintCount, hints - 1);
         else
-            EXPECT_GT(board->DealsRun, deals);  // taken at once, not held back
+            EXPECT_GT(board->view().DealsRun, deals);  // taken at once, not held back
         Settle();
         EXPECT_EQ(Misplaced(), "");
     }
@@ -134,7 +134,7 @@ TEST_F(OpeningFlightsTest, ReshuffleOrHintDuringTheFlightsLeavesEveryTileOnItsCe
 // cell, not where the cube happens to be.
 TEST_F(OpeningFlightsTest, APickDuringTheFlightsMarksTheCell) {
     Load(2, 299);
-    ASSERT_TRUE(RunUntil([&] { return play->StartRunFlag; }, 6));
+    ASSERT_TRUE(RunUntil([&] { return play->view().StartRunFlag; }, 6));
     int x = 0, y = 0;
     GameObject* cube = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (cube = FlyingTappable(0.3f, x, y)) != nullptr; }, 1));
@@ -142,7 +142,7 @@ TEST_F(OpeningFlightsTest, APickDuringTheFlightsMarksTheCell) {
     // The tap lands two frames on and may take a neighbour the cube slides
     // past; what matters is that the picked one is still on its way.
     ASSERT_EQ(BoardStatics::SeledCount, 1);
-    x = board->TouchLocX0, y = board->TouchLocY0;
+    x = board->view().SelCycle.TouchLocX0, y = board->view().SelCycle.TouchLocY0;
     cube = CubeAt(x, y);
     ASSERT_TRUE(FlyingIn(*cube));
     ASSERT_GT(glm::distance(cube->position(), CellPoint(x, y)), 0.1f);

@@ -49,7 +49,7 @@ TEST_F(PlayControllerTest, StartSoundsAfterThreeQuartersOfASecondAndTheClockWait
     EXPECT_GE(sound + kStep, 0.75f - 1e-4f);
     EXPECT_LE(sound + kStep, 0.75f + 3 * kStep);
     EXPECT_EQ(audio.played.front(), "play Sounds/audio_Start");
-    const float clock = SecondsUntil([&] { return play->StartRunFlag; }, 3);
+    const float clock = SecondsUntil([&] { return play->view().StartRunFlag; }, 3);
     EXPECT_GE(sound + clock + kStep, 0.75f + 0.7f - 1e-4f);
     EXPECT_LE(sound + clock + kStep, 0.75f + 0.7f + 5 * kStep);
     EXPECT_TRUE(log.Contains("Start"));
@@ -57,12 +57,12 @@ TEST_F(PlayControllerTest, StartSoundsAfterThreeQuartersOfASecondAndTheClockWait
     // A board that never reports ready: the clock starts at 4.85 s.
     LoadGame(0, 0);
     Frame();
-    board->RunPathTime = 1000;
-    const float late = SecondsUntil([&] { return play->StartRunFlag; }, 10);
+    board->TestFields().RunPathTime = 1000;
+    const float late = SecondsUntil([&] { return play->view().StartRunFlag; }, 10);
     EXPECT_GE(late + kStep, 4.85f - 1e-4f);
     EXPECT_LE(late + kStep, 4.85f + 5 * kStep);
     // The clock counts from its start, not from the scene's.
-    EXPECT_LT(play->CurrentRunTime, 2 * kStep);
+    EXPECT_LT(play->view().CurrentRunTime, 2 * kStep);
 }
 
 TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
@@ -74,7 +74,7 @@ TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
         int faceA = -1;
         for (int y = 1; y < BoardStatics::DefMaxY && !b; ++y)
             for (int x = 1; x < BoardStatics::DefMaxX && !b; ++x) {
-                const cCells& c = board->Cells[x][y];
+                const cCells& c = board->view().Cells[x][y];
                 if (!IsTileIdx(c.Idx) || !c.Cobj) continue;
                 if (!a) {
                     a = c.Cobj;
@@ -84,14 +84,14 @@ TEST_F(PlayControllerTest, WrongPickCostsThreeSecondsInTheChallengeOnly) {
                 }
             }
         ASSERT_TRUE(a && b);
-        const float before = play->CurrentRunTime;
+        const float before = play->view().CurrentRunTime;
         Tap(a);
         Run(0.1f);
         Tap(b);
         Frame();
-        EXPECT_EQ(board->SeledName0, b->name());  // the second pick became the first
+        EXPECT_EQ(board->view().SelCycle.SeledName0, b->name());  // the second pick became the first
         EXPECT_FLOAT_EQ(PlayStatus::CurrentErrorTime, mode == 1 ? 3.0f : 0.0f);
-        EXPECT_NEAR(play->CurrentRunTime - before, (mode == 1 ? 3.0f : 0.0f) + 0.2f, 0.05f);
+        EXPECT_NEAR(play->view().CurrentRunTime - before, (mode == 1 ? 3.0f : 0.0f) + 0.2f, 0.05f);
     }
 }
 
@@ -99,11 +99,11 @@ TEST_F(PlayControllerTest, ChallengeCountUpTurnsTimeLeftIntoPointsAndRecordsTheL
     StartGame(1, 4);
     Run(6);
     PlayStatus::CurrentScore = 40;
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + 37.5f;
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + 37.5f;
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 10));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 10));
     EXPECT_EQ(PlayStatus::CurrentScore, 40 + 370);
-    EXPECT_FLOAT_EQ(play->CurrentRunTime, PlayStatus::DefMaxRunTime);
+    EXPECT_FLOAT_EQ(play->view().CurrentRunTime, PlayStatus::DefMaxRunTime);
     EXPECT_FLOAT_EQ(store.GetFloat("RecordTimeC0_4"), PlayStatus::DefMaxRunTime);
     EXPECT_EQ(store.GetInt("RecordScoreC0_4"), 410);
     // The bar shows the time left running out during the count-up.
@@ -140,16 +140,16 @@ TEST_F(PlayControllerTest, RecordRules) {
         LoadGame(2, 6);
         Frame();
         PlayStatus::CurrentScore = c.score;
-        play->WriteRecord(play->SelLevel, c.clock);
+        play->WriteRecord(play->view().SelLevel, c.clock);
         EXPECT_EQ(store.Wrote("RecordScoreL0_6"), c.writesScore);
         EXPECT_EQ(store.Wrote("RecordTimeL0_6"), c.writesTime);
         EXPECT_EQ(store.GetInt("RecordCountL0_6"), c.writesTime ? 3 : 2);
         EXPECT_EQ(store.GetInt(StoreKeys::RecordAllCount), 1);
-        EXPECT_EQ(play->BestFormatted, std::to_string(std::max(c.score, c.storedScore)));
+        EXPECT_EQ(play->view().BestFormatted, std::to_string(std::max(c.score, c.storedScore)));
     }
     // Under 5 s nothing at all is stored.
     store.writes.clear();
-    play->WriteRecord(play->SelLevel, 4.99f);
+    play->WriteRecord(play->view().SelLevel, 4.99f);
     EXPECT_TRUE(store.writes.empty());
 }
 
@@ -161,11 +161,11 @@ TEST_F(PlayControllerTest, DamagedBestTimeShowsAsNoRecordUntilAWinReplacesIt) {
         store.SetFloat("RecordTime_2", damaged);
         LoadGame(0, 2);
         Frame();
-        EXPECT_EQ(play->BestFormatted, "");
+        EXPECT_EQ(play->view().BestFormatted, "");
         EXPECT_EQ(TextAt(HudPath::BestText), "");
-        play->WriteRecord(play->SelLevel, 61.0f);
+        play->WriteRecord(play->view().SelLevel, 61.0f);
         EXPECT_FLOAT_EQ(store.GetFloat("RecordTime_2"), 61.0f);
-        EXPECT_EQ(play->BestFormatted, "01:01");
+        EXPECT_EQ(play->view().BestFormatted, "01:01");
     }
 }
 
@@ -173,7 +173,7 @@ TEST_F(PlayControllerTest, QuickWinShowsThePanelAndStoresNothing) {
     StartGame(0, 1);
     Run(1);
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 5));
     EXPECT_TRUE(Shown(HudPath::FinalPanel));
     EXPECT_FALSE(store.WroteAny("Record"));
     EXPECT_FALSE(log.Contains("RecordScore "));
@@ -222,7 +222,7 @@ TEST_F(PlayControllerTest, WinEntersTheTopTenOfItsOwnOptionInTheSameChange) {
         Frame();
         store.writes.clear();
         store.commits = 0;
-        play->WriteRecord(play->SelLevel, 75.0f);
+        play->WriteRecord(play->view().SelLevel, 75.0f);
         EXPECT_EQ(store.commits, 1);
         if (!c.entered.empty()) {
             EXPECT_FLOAT_EQ(store.GetFloat(c.entered), 75.0f);
@@ -241,10 +241,10 @@ TEST_F(PlayControllerTest, WinIsKeptWhenThePlayerLeavesDuringTheClosingSequence)
         Run(8);
         PlayStatus::CurrentScore = 25;
         const float limit = PlayStatus::DefMaxRunTime;
-        const float clock = play->CurrentRunTime;
+        const float clock = play->view().CurrentRunTime;
         ClearedByBoard();
         Frame();
-        ASSERT_EQ(play->GameOverType, 2);
+        ASSERT_EQ(play->view().GameOverType, 2);
         // Home, well before the panel would show.
         TapPath(HudPath::PbHome);
         Frame();
@@ -267,12 +267,12 @@ TEST_F(PlayControllerTest, TimeUpInTheSameFrameAsTheLastPairLoses) {
     Run(6);
     // The clock reaches the limit in this frame's GUI pass, after the board
     // has cleared in its update.
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + kStep * 0.5f;
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + kStep * 0.5f;
     late->armed = true;
     Frame();
-    EXPECT_EQ(play->GameOverType, 99);
+    EXPECT_EQ(play->view().GameOverType, 99);
     EXPECT_TRUE(log.Contains("GameOverType 99 "));
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 3));
     EXPECT_TRUE(Shown(HudPath::OverPanel));
     EXPECT_FALSE(Shown(HudPath::Final9Panel));
     EXPECT_FALSE(store.WroteAny("Record"));
@@ -282,29 +282,29 @@ TEST_F(PlayControllerTest, TimeUpInTheSameFrameAsTheLastPairLoses) {
     store = RecordingStore();
     StartGame(1, 0);
     Run(6);
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + kStep * 0.5f;
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + kStep * 0.5f;
     ClearedByBoard();
     Frame();
-    EXPECT_EQ(play->GameOverType, 2);
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    EXPECT_EQ(play->view().GameOverType, 2);
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     EXPECT_TRUE(Shown(HudPath::Final9Panel));
 }
 
 TEST_F(PlayControllerTest, ClockStandsStillWhileTheGameIsPaused) {
     StartGame(0, 0);
     Run(2);
-    const float before = play->CurrentRunTime;
+    const float before = play->view().CurrentRunTime;
     engine.SetPaused("ad", true);
     Run(30);
     engine.SetPaused("ad", false);
     Run(1);
-    EXPECT_NEAR(play->CurrentRunTime, before + 1, 0.05f);
+    EXPECT_NEAR(play->view().CurrentRunTime, before + 1, 0.05f);
     // The relax and difficulty clocks never end a game; they stop at 6000 s.
-    play->StartRunTime = engine.time.gameTime - 6001;
-    const float frozen = play->CurrentRunTime;
+    play->TestFields().StartRunTime = engine.time.gameTime - 6001;
+    const float frozen = play->view().CurrentRunTime;
     Run(0.5f);
-    EXPECT_FLOAT_EQ(play->CurrentRunTime, frozen);
-    EXPECT_EQ(play->GameOverType, 0);
+    EXPECT_FLOAT_EQ(play->view().CurrentRunTime, frozen);
+    EXPECT_EQ(play->view().GameOverType, 0);
 }
 
 TEST_F(PlayControllerTest, SoundRequests) {
@@ -340,20 +340,20 @@ TEST_F(PlayControllerTest, PanelButtonsLeadOnAndIgnoreQuickRepeats) {
     // Next on an earlier level: the same scene with the next level.
     StartGame(1, 5, 1);
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     TapPath(HudPath::Final9PbNext);
     Frame();
     EXPECT_EQ(SelectionState::SelLevel, 6);
     EXPECT_EQ(engine.activeSceneName(), SceneName::MainGame);
     EXPECT_TRUE(log.Contains("OnButtonNext"));
-    EXPECT_EQ(play->SelLevel, 6);
-    EXPECT_EQ(play->RunStep, 1001);  // a fresh game
+    EXPECT_EQ(play->view().SelLevel, 6);
+    EXPECT_EQ(play->view().RunStep, 1001);  // a fresh game
 
     // Next on the last level goes to the menu and asks for the interstitial.
     StartGame(2, 299);
     AdStatus::InterstitialShowFlag = false;
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     EXPECT_TRUE(Shown(HudPath::FinalPanel));  // no next button on the last level
     play->OnButtonNext();
     Frame();
@@ -363,7 +363,7 @@ TEST_F(PlayControllerTest, PanelButtonsLeadOnAndIgnoreQuickRepeats) {
     // Again reloads; a second press within 0.5 s does nothing.
     StartGame(0, 0);
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     play->OnButtonExit();
     play->OnButtonPlay();  // inside the lock-out of the first press
     Frame();
@@ -375,9 +375,9 @@ TEST_F(PlayControllerTest, ChallengeDifficultyLeftUnchosenPlaysAndRecordsTheFirs
     // The challenge sub-menu closed without a choice leaves -1.
     LoadGame(1, 5, -1);
     Frame();
-    EXPECT_EQ(play->SelChallDiff, 0);
+    EXPECT_EQ(play->view().SelChallDiff, 0);
     EXPECT_EQ(play->LevelCount(), 220);
-    EXPECT_EQ(play->FinalPanelObject, engine.scene().Find(HudPath::Final9Panel));
+    EXPECT_EQ(play->view().FinalPanelObject, engine.scene().Find(HudPath::Final9Panel));
     play->WriteRecord(5, 60);
     EXPECT_TRUE(store.Wrote("RecordScoreC0_5"));
     EXPECT_FALSE(store.WroteAny("-1"));
@@ -385,14 +385,14 @@ TEST_F(PlayControllerTest, ChallengeDifficultyLeftUnchosenPlaysAndRecordsTheFirs
     LoadGame(0, 1, -1);
     Frame();
     EXPECT_EQ(play->LevelCount(), 0);
-    play->KeyBusyTime = 0;
+    play->TestFields().KeyBusyTime = 0;
     play->OnButtonNext();
     Frame();
     EXPECT_EQ(engine.activeSceneName(), SceneName::Menu);
     // A level past the end of its set is the board's level 0 here too.
     LoadGame(1, 999);
     Frame();
-    EXPECT_EQ(play->SelLevel, 0);
+    EXPECT_EQ(play->view().SelLevel, 0);
 }
 
 TEST_F(PlayControllerTest, HiddenPanelsAreFoundAndKept) {
@@ -403,7 +403,7 @@ TEST_F(PlayControllerTest, HiddenPanelsAreFoundAndKept) {
     GameObject* over = engine.scene().Find(HudPath::OverPanel);
     ASSERT_NE(over, nullptr);
     EXPECT_FALSE(over->activeSelf());
-    EXPECT_EQ(play->OverPanelObject, over);
+    EXPECT_EQ(play->view().OverPanelObject, over);
     play->ShowGameOverPanel();
     EXPECT_TRUE(over->activeSelf());
 }
@@ -413,7 +413,7 @@ TEST_F(PlayControllerTest, FinishedGameSendsItsEffectToTheEffectsObject) {
     StartGame(0, 0);
     engine.Destroy(engine.scene().Find(ObjectPath::Effects));
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     struct Receiver : Behaviour {
         std::vector<std::string> got;
         void Awake() override {
@@ -424,12 +424,12 @@ TEST_F(PlayControllerTest, FinishedGameSendsItsEffectToTheEffectsObject) {
     StartGame(1, 0);
     auto* effects = engine.scene().Find(ObjectPath::Effects)->AddComponent<Receiver>();
     ClearedByBoard();
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 3));
     EXPECT_EQ(effects->got, std::vector<std::string>{Msg::CreateFinalTime});
     StartGame(1, 0);
     effects = engine.scene().Find(ObjectPath::Effects)->AddComponent<Receiver>();
     PlayStatus::DefMaxRunTime = 0;
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 3));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 3));
     EXPECT_EQ(effects->got, std::vector<std::string>{Msg::CreateGameOver});
 }
 

@@ -16,8 +16,8 @@ TEST_F(PlayGameTest, DifficultyWinStoresTheTimeAndPlaysAgain) {
     EXPECT_EQ(TextAt(HudPath::PbReshuffleText), "3");
     const int tiles = PlayStatus::CardAmount;
     ASSERT_TRUE(ClearBoard());
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 5));
-    const float clock = play->CurrentRunTime;
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 5));
+    const float clock = play->view().CurrentRunTime;
     EXPECT_GT(clock, 5);
     EXPECT_TRUE(Shown(HudPath::FinalPanel));
     EXPECT_FALSE(Shown(HudPath::Final9Panel));
@@ -39,7 +39,7 @@ TEST_F(PlayGameTest, DifficultyWinStoresTheTimeAndPlaysAgain) {
     Frame();
     EXPECT_TRUE(log.Contains("GUI Run to menu"));
     EXPECT_EQ(engine.activeSceneName(), SceneName::MainGame);
-    EXPECT_EQ(play->RunStep, 1001);
+    EXPECT_EQ(play->view().RunStep, 1001);
     EXPECT_FALSE(Shown(HudPath::FinalPanel));
     EXPECT_EQ(TextAt(HudPath::BestText), PlayScript::FormatClock(clock));  // the new best, read back
 }
@@ -49,9 +49,9 @@ TEST_F(PlayGameTest, ChallengeWinAddsTheTimeBonusAndUnlocksTheNextLevel) {
     EXPECT_EQ(TextAt(HudPath::LevelText), "C1:1");
     EXPECT_TRUE(Shown(HudPath::Progress));
     ASSERT_TRUE(ClearBoard());
-    const float clock = play->CurrentRunTime;
+    const float clock = play->view().CurrentRunTime;
     const int pairPoints = PlayStatus::CurrentScore;
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 30));
     const float limit = PlayStatus::DefMaxRunTime;
     EXPECT_EQ(PlayStatus::CurrentScore, pairPoints + PlayScript::TimeBonus(clock, limit));
     EXPECT_GT(PlayStatus::CurrentScore, pairPoints);
@@ -76,11 +76,11 @@ TEST_F(PlayGameTest, RelaxWinWithWallsLeavesToTheMenu) {
     ASSERT_GT(walls, 0);
     EXPECT_FALSE(Shown(HudPath::Progress));
     ASSERT_TRUE(ClearBoard());
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 5));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 5));
     EXPECT_TRUE(Shown(HudPath::Final9Panel));
     EXPECT_EQ(store.GetInt("RunMaxLevelL0"), 1);
     EXPECT_EQ(store.GetInt("RecordScoreL0_0"), PlayStatus::CurrentScore);
-    EXPECT_NEAR(store.GetFloat("RecordTimeL0_0"), play->CurrentRunTime, 1e-4f);
+    EXPECT_NEAR(store.GetFloat("RecordTimeL0_0"), play->view().CurrentRunTime, 1e-4f);
     EXPECT_TRUE(log.Contains("RecordScore "));
     TapPath(HudPath::Final9PbExit);
     EXPECT_EQ(engine.activeSceneName(), SceneName::Menu);
@@ -89,13 +89,13 @@ TEST_F(PlayGameTest, RelaxWinWithWallsLeavesToTheMenu) {
 TEST_F(PlayGameTest, ChallengeTimeOutShowsGameOverAndStoresNothing) {
     StartGame(1, 3);
     // A first pick that the time-up must clear.
-    ASSERT_GT(board->enPairHitX1, 0);
-    Tap(CubeAt(board->enPairHitX1, board->enPairHitY1));
+    ASSERT_GT(board->view().enPairHitX1, 0);
+    Tap(CubeAt(board->view().enPairHitX1, board->view().enPairHitY1));
     EXPECT_EQ(BoardStatics::SeledCount, 1);
-    PlayStatus::DefMaxRunTime = play->CurrentRunTime + 1;
-    ASSERT_TRUE(RunUntil([&] { return play->GameOverType == 99; }, 2));
+    PlayStatus::DefMaxRunTime = play->view().CurrentRunTime + 1;
+    ASSERT_TRUE(RunUntil([&] { return play->view().GameOverType == 99; }, 2));
     EXPECT_TRUE(log.Contains("GameOverType 99 "));
-    ASSERT_TRUE(RunUntil([&] { return play->RunStep == 20002; }, 2));
+    ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 20002; }, 2));
     EXPECT_TRUE(Shown(HudPath::OverPanel));
     EXPECT_FALSE(Shown(HudPath::Final9Panel));
     EXPECT_EQ(BoardStatics::SeledCount, 0);
@@ -110,7 +110,7 @@ TEST_F(PlayGameTest, ChallengeTimeOutShowsGameOverAndStoresNothing) {
     EXPECT_EQ(engine.activeSceneName(), SceneName::MainGame);
     TapPath(HudPath::OverPbAgain);
     Frame();
-    EXPECT_EQ(play->RunStep, 1001);
+    EXPECT_EQ(play->view().RunStep, 1001);
     EXPECT_FALSE(Shown(HudPath::OverPanel));
 }
 
@@ -152,7 +152,7 @@ TEST_F(PlayGameTest, AWinThatBeatsTheBestSaysSo) {
             store.SetInt("RecordScore_0", 999999);
         }
         ASSERT_TRUE(ClearBoard());
-        ASSERT_TRUE(RunUntil([&] { return play->RunStep == 10201; }, 30));
+        ASSERT_TRUE(RunUntil([&] { return play->view().RunStep == 10201; }, 30));
         const char* label = c.mode == 0 ? HudPath::FinalNewBest : HudPath::Final9NewBest;
         EXPECT_EQ(Shown(label), c.newBest);
         EXPECT_EQ(TextAt(label), c.zh ? "新纪录！" : "New best!");
@@ -199,10 +199,10 @@ TEST_F(PlayGameTest, HintAndReshuffleButtons) {
     EXPECT_EQ(PlayStatus::ReshuffleCount, 0);
     // A cleared board whose win is not seen yet takes no reshuffle.
     LoadGame(0, 0);
-    RunUntil([&] { return play->StartRunFlag; }, 10);
+    RunUntil([&] { return play->view().StartRunFlag; }, 10);
     PlayStatus::FinalFlag = true;
     play->OnButtonReshuffle();
-    EXPECT_EQ(board->RepTime, 0);
+    EXPECT_EQ(board->view().RepTime, 0);
 }
 
 }  // namespace

@@ -18,19 +18,19 @@ protected:
         for (int pairs = 0; pairs < 60 && PlayStatus::CardAmount > 2; ++pairs) {
             if (!TapRememberedPair()) return false;
             Run(0.05f);  // the recount
-            if (PlayStatus::enPairAmounmt == 0 && board->RepTime > 0) return true;
+            if (PlayStatus::enPairAmounmt == 0 && board->view().RepTime > 0) return true;
         }
         return false;
     }
     void ReshuffleRuns() {
-        ASSERT_TRUE(RunUntil([&] { return board->RepTime <= 0; }, 2));
+        ASSERT_TRUE(RunUntil([&] { return board->view().RepTime <= 0; }, 2));
         Frame();
     }
     // A tile the board holds, for a tap.
     GameObject* AnyTile() {
         for (int y = 0; y < BoardStatics::DefMaxY; ++y)
             for (int x = 0; x < BoardStatics::DefMaxX; ++x)
-                if (IsTileIdx(board->Cells[x][y].Idx) && board->Cells[x][y].Cobj) return board->Cells[x][y].Cobj;
+                if (IsTileIdx(board->view().Cells[x][y].Idx) && board->view().Cells[x][y].Cobj) return board->view().Cells[x][y].Cobj;
         return nullptr;
     }
 };
@@ -56,7 +56,7 @@ TEST_F(PlayHudTest, AReshuffleOfItsOwnSaysSoUntilTheNextPick) {
     EXPECT_EQ(BoardStatics::SeledCount, 0);
     EXPECT_EQ(TextAt(HudPath::MessText), kNoPairsEn);
     // The first pick the board takes ends it.
-    RunUntil([&] { return board->BusyTime <= 0; }, 2);
+    RunUntil([&] { return board->view().BusyTime <= 0; }, 2);
     Tap(AnyTile());
     EXPECT_EQ(BoardStatics::SeledCount, 1);
     EXPECT_EQ(TextAt(HudPath::MessText), "");
@@ -90,7 +90,7 @@ TEST_F(PlayHudTest, AReshuffleAskedForAndALayoutFaultKeepTheirOwnLine) {
     ASSERT_TRUE(PlayUntilNoPairs());
     ReshuffleRuns();
     EXPECT_EQ(TextAt(HudPath::MessText), "Error: Odd number");
-    RunUntil([&] { return board->BusyTime <= 0; }, 2);
+    RunUntil([&] { return board->view().BusyTime <= 0; }, 2);
     Tap(AnyTile());
     Run(4);
     EXPECT_EQ(TextAt(HudPath::MessText), "Error: Odd number");

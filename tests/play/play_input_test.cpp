@@ -24,7 +24,7 @@ protected:
     GameObject* SomeTile() {
         for (int y = 3; y < BoardStatics::DefMaxY; ++y)
             for (int x = 3; x < BoardStatics::DefMaxX; ++x)
-                if (IsTileIdx(board->Cells[x][y].Idx)) return board->Cells[x][y].Cobj;
+                if (IsTileIdx(board->view().Cells[x][y].Idx)) return board->view().Cells[x][y].Cobj;
         return nullptr;
     }
     // Presses at p, moves by `step` pixels for `frames` frames, releases.
@@ -66,8 +66,8 @@ TEST_F(PlayInputTest, CameraSetUpAndPanLimits) {
     Frame();
     EXPECT_TRUE(engine.input.multiTouchEnabled);
     // 540 x 960 with fov 90 at depth 2.8: the scene's camera sees 2.8 up.
-    EXPECT_NEAR(play->ViewPointHeight2, 2.8f, 1e-4f);
-    EXPECT_NEAR(play->ViewPointWidth2, 2.8f * 540 / 960, 1e-4f);
+    EXPECT_NEAR(play->view().ViewPointHeight2, 2.8f, 1e-4f);
+    EXPECT_NEAR(play->view().ViewPointWidth2, 2.8f * 540 / 960, 1e-4f);
     EXPECT_FLOAT_EQ(Cam().gameObject()->position().z, -2.8f);
     EXPECT_FLOAT_EQ(Cam().fieldOfView, 90);
     EXPECT_FLOAT_EQ(Cam().orthographicSize, 2.8f);
@@ -84,11 +84,11 @@ TEST_F(PlayInputTest, TapSelectsTheTileUnderThePointerAndNothingElse) {
     const std::string name = tile->name();
     Tap(tile);
     EXPECT_EQ(BoardStatics::SeledCount, 1);
-    EXPECT_EQ(board->SeledName0, name);
+    EXPECT_EQ(board->view().SelCycle.SeledName0, name);
     // A tap on the background, or on a HUD button over nothing, picks nothing.
     Run(0.1f);
     TapAt(Vec2(5, 5));
-    EXPECT_EQ(board->SeledName0, name);
+    EXPECT_EQ(board->view().SelCycle.SeledName0, name);
     // Before the clock starts taps are not handled at all.
     LoadGame(0, 1);
     Run(0.5f);
@@ -98,14 +98,14 @@ TEST_F(PlayInputTest, TapSelectsTheTileUnderThePointerAndNothingElse) {
 
 TEST_F(PlayInputTest, SecondReleaseWithinTheLockOutIsIgnored) {
     StartGame(0, 1);
-    GameObject* a = board->Cells[2][2].Cobj;
-    GameObject* b = board->Cells[4][4].Cobj;
+    GameObject* a = board->view().Cells[2][2].Cobj;
+    GameObject* b = board->view().Cells[4][4].Cobj;
     Tap(a);
     Tap(b);  // released 33 ms after the first
-    EXPECT_EQ(board->SeledName0, a->name());
+    EXPECT_EQ(board->view().SelCycle.SeledName0, a->name());
     Run(0.1f);
     Tap(b);
-    EXPECT_NE(board->SeledName0, a->name());
+    EXPECT_NE(board->view().SelCycle.SeledName0, a->name());
 }
 
 TEST_F(PlayInputTest, DragThresholdAndPanLimits) {
@@ -118,17 +118,18 @@ TEST_F(PlayInputTest, DragThresholdAndPanLimits) {
     EXPECT_EQ(Cam().gameObject()->position(), home);
     EXPECT_EQ(BoardStatics::SeledCount, 1);
     BoardStatics::SeledCount = 0;
-    board->SeledName0.clear();
+    board->TestFields().SelCycle.SeledCount = 0;
+    board->TestFields().SelCycle.SeledName0.clear();
     Run(0.1f);
     // One frame of 0.2: a pan, and the release selects nothing.
     Drag(at, Vec2(PixelsForOffset(0.2f), 0), 1);
     EXPECT_NEAR(Cam().gameObject()->position().x, home.x - 0.2f, 0.01f);
-    EXPECT_TRUE(board->SeledName0.empty());
+    EXPECT_TRUE(board->view().SelCycle.SeledName0.empty());
     // A long drag stops exactly at the limits.
     Run(0.1f);
     Drag(Vec2(20, 20), Vec2(PixelsForOffset(0.3f), PixelsForOffset(0.3f)), 40);
-    EXPECT_FLOAT_EQ(Cam().gameObject()->position().x, -play->ViewPointWidth2);
-    EXPECT_FLOAT_EQ(Cam().gameObject()->position().y, -play->ViewPointHeight2);
+    EXPECT_FLOAT_EQ(Cam().gameObject()->position().x, -play->view().ViewPointWidth2);
+    EXPECT_FLOAT_EQ(Cam().gameObject()->position().y, -play->view().ViewPointHeight2);
     EXPECT_FLOAT_EQ(Cam().gameObject()->position().z, home.z);
 }
 
@@ -190,7 +191,7 @@ TEST_F(PlayInputTest, LiftingThePinchFingersSelectsNothingForAFifthOfASecond) {
     Frame([&] { feeder.TouchDown(3, at); });
     Frame([&] { feeder.TouchUp(3, at); });
     EXPECT_EQ(BoardStatics::SeledCount, 1);
-    EXPECT_EQ(board->SeledName0, tile->name());
+    EXPECT_EQ(board->view().SelCycle.SeledName0, tile->name());
 }
 
 TEST_F(PlayInputTest, TallScreensMoveTheBarsClearOfNotchAndHomeBar) {

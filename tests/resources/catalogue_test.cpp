@@ -56,7 +56,7 @@ TEST_F(CatalogueTest, EveryCubeShowsTheBackAndEveryTileAFaceOfItsStylesGroup) {
         const MakeCube& board = *engine.scene().Find("Scripts")->GetComponent<MakeCube>();
         std::set<std::string> groups;
         int walls = 0;
-        for (const auto& column : board.Cells)
+        for (const auto& column : board.view().Cells)
             for (const cCells& c : column) {
                 if (!c.Cobj) continue;
                 const auto* renderer = c.Cobj->GetComponent<MeshRenderer>();
@@ -80,7 +80,7 @@ TEST_F(CatalogueTest, EveryCubeShowsTheBackAndEveryTileAFaceOfItsStylesGroup) {
         int inGroup = 0;
         for (const auto& [path, resource] : engine.resources.items())
             if (auto* m = dynamic_cast<const Material*>(resource.get()); m && m->textureGroup == group) ++inGroup;
-        EXPECT_GE(inGroup, board.MaxCardStyle);
+        EXPECT_GE(inGroup, board.view().MaxCardStyle);
         groupsSeen.insert(group);
     }
     // The two mahjong sets share their pictures; every other style has its own.

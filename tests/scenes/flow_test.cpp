@@ -119,24 +119,24 @@ protected:
             const bool ready = RunUntil(
                 [&] {
                     MakeCube* b = Board();
-                    return AnyEndPanel() || (Play() && Play()->StartRunFlag && b->BusyTime <= 0 && b->RepTime <= 0 &&
+                    return AnyEndPanel() || (Play() && Play()->view().StartRunFlag && b->view().BusyTime <= 0 && b->view().RepTime <= 0 &&
                                              PlayStatus::enPairAmounmt > 0);
                 },
                 10);
             if (!ready) return false;
             if (AnyEndPanel()) return true;
             MakeCube& b = *Board();
-            const int cells[2][2] = {{b.enPairHitX1, b.enPairHitY1}, {b.enPairHitX2, b.enPairHitY2}};
+            const int cells[2][2] = {{b.view().enPairHitX1, b.view().enPairHitY1}, {b.view().enPairHitX2, b.view().enPairHitY2}};
             for (const auto& c : cells) {
                 Camera* cam = engine.mainCamera();
-                Vec3 p = cam->WorldToScreenPoint(b.Cells[c[0]][c[1]].Cobj->position());
+                Vec3 p = cam->WorldToScreenPoint(b.view().Cells[c[0]][c[1]].Cobj->position());
                 while ((p.y < 0.11f * engine.screenSize.y || p.y > 0.9f * engine.screenSize.y ||
                         p.x < 0.02f * engine.screenSize.x || p.x > 0.98f * engine.screenSize.x) &&
                        cam->fieldOfView < 129.0f) {
                     feeder.BeginFrame();
                     feeder.Wheel(-1.0f);
                     engine.Frame(kStep);
-                    p = cam->WorldToScreenPoint(b.Cells[c[0]][c[1]].Cobj->position());
+                    p = cam->WorldToScreenPoint(b.view().Cells[c[0]][c[1]].Cobj->position());
                 }
                 TapAt(Vec2(p.x, p.y));
                 RunUntil([] { return false; }, 0.1f);
@@ -183,7 +183,7 @@ TEST_F(FlowTest, RelaxFirstLevelWonThenTheNextLevelThenTheMenu) {
     ASSERT_TRUE(RunUntil([&] { return engine.sceneLoads() > loads; }, 2));
     EXPECT_EQ(engine.activeSceneName(), SceneName::MainGameR);
     EXPECT_EQ(SelectionState::SelLevel, 1);
-    ASSERT_TRUE(RunUntil([&] { return Play() && Play()->StartRunFlag; }, 6));
+    ASSERT_TRUE(RunUntil([&] { return Play() && Play()->view().StartRunFlag; }, 6));
     EXPECT_EQ(Text(HudPath::LevelText), "L:2");
     ASSERT_TRUE(Press(HudPath::PbHome));
     EXPECT_TRUE(ReachScene(SceneName::Menu));

@@ -276,15 +276,15 @@ TEST_P(ScreenFitTest, PlayHudAndEndPanels) {
         Open(g.mode == 2 ? SceneName::MainGameR : SceneName::MainGame);
         PlayScript* play = Obj(ObjectPath::PlayScript)->GetComponent<PlayScript>();
         Run(5);  // the cubes in place and the clock running
-        ASSERT_TRUE(play->StartRunFlag);
+        ASSERT_TRUE(play->view().StartRunFlag);
         CheckScreen(std::string(g.what) + " HUD", ObjectPath::MenuPanel);
         // Its end brings the banner back under the panel.
         ShowBanner(true);
-        play->GameOverType = 2;
+        play->TestFields().GameOverType = 2;
         play->ShowFinalPanel();
         CheckScreen(std::string(g.what) + " win panel", g.panel);
         if (g.mode == 1) {
-            play->FinalPanelObject->SetActive(false);
+            play->view().FinalPanelObject->SetActive(false);
             play->ShowGameOverPanel();
             CheckScreen("time-up panel", HudPath::OverPanel);
         }
