@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
-#include "board/FaceNames.h"
+#include "state/FaceNames.h"
 #include "assets/TileArt.h"
 
 namespace twinpath::artgen {

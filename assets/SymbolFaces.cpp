@@ -6,7 +6,7 @@
 #include <string>
 
 #include "assets/Catalog.h"
-#include "board/FaceNames.h"
+#include "state/FaceNames.h"
 #include "assets/Text.h"
 #include "assets/TileArt.h"
 

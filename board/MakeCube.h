@@ -14,7 +14,7 @@
 
 #include "board/BoardGrid.h"
 #include "board/Cells.h"
-#include "board/FaceNames.h"
+#include "state/FaceNames.h"
 #include "board/PairCounter.h"
 #include "board/PickRule.h"
 #include "engine/Component.h"

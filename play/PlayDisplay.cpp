@@ -91,39 +91,34 @@ void PlayScript::InitBackGround() {
             back->gameObject()->localScale = Vec3(scale);
         }
     }
-    const std::string canvas = HudPath::Canvas;
-    const std::string bottom = HudPath::BottomObjects;
-    SkinImage(e, f + "/play_top", canvas + "/TopImage");
-    SkinImage(e, f + "/play_top_dec", canvas + "/TopNameImage");
-    SkinImage(e, f + "/play_top_back", canvas + "/TopDecImage");
-    SkinImage(e, f + "/play_top_back", bottom + "/BackImage");
-    SkinImage(e, f + "/pbp_home", bottom + "/PbExit");
-    SkinImage(e, f + "/pbp_hint", bottom + "/PbHint");
-    SkinImage(e, f + "/pbp_shuffle", bottom + "/PbReshuffle");
+    SkinImage(e, f + "/play_top", HudPath::TopImage);
+    SkinImage(e, f + "/play_top_dec", HudPath::TopNameImage);
+    SkinImage(e, f + "/play_top_back", HudPath::TopDecImage);
+    SkinImage(e, f + "/play_top_back", HudPath::BottomBack);
+    SkinImage(e, f + "/pbp_home", HudPath::PbHome);
+    SkinImage(e, f + "/pbp_hint", HudPath::PbHint);
+    SkinImage(e, f + "/pbp_shuffle", HudPath::PbReshuffle);
     SkinImage(e, f + "/bar_back", HudPath::Progress);
     SkinImage(e, f + "/bar_fill", HudPath::ProgressBar);
     const Color label = kButtonLabelColour[n - 1];
-    Colour(e, bottom + "/PbHint/Text", label);
-    Colour(e, bottom + "/PbReshuffle/Text", label);
+    Colour(e, HudPath::PbHintText, label);
+    Colour(e, HudPath::PbReshuffleText, label);
     // The panels' frames take the theme too.
-    for (const char* panel : {HudPath::FinalPanel, HudPath::Final9Panel, HudPath::OverPanel})
-        SkinImage(e, f + "/done_panel", std::string(panel) + "/Frame");
+    for (const char* frame : {HudPath::FinalFrame, HudPath::Final9Frame, HudPath::OverFrame})
+        SkinImage(e, f + "/done_panel", frame);
     const Color result = kFinalTimeColour[n - 1];
-    const std::string finalPanel = HudPath::FinalPanel;
-    SkinImage(e, f + "/done_clear", finalPanel + "/Title");
-    SkinImage(e, f + "/done_again", finalPanel + "/PbAgain");
-    SkinImage(e, f + "/done_home", finalPanel + "/PbExit");
-    Colour(e, finalPanel + "/FinalTimeText", result);
+    SkinImage(e, f + "/done_clear", HudPath::FinalTitle);
+    SkinImage(e, f + "/done_again", HudPath::FinalPbAgain);
+    SkinImage(e, f + "/done_home", HudPath::FinalPbExit);
+    Colour(e, HudPath::FinalTimeText, result);
     if (SelChallenge >= 1) {
-        const std::string final9 = HudPath::Final9Panel;
-        SkinImage(e, f + "/done_clear", final9 + "/Title");
-        SkinImage(e, f + "/done_again", final9 + "/PbAgain");
-        SkinImage(e, f + "/done_next", final9 + "/PbNext");
-        SkinImage(e, f + "/done_home", final9 + "/PbExit");
-        Colour(e, final9 + "/FinalTimeText", result);
-        const std::string over = HudPath::OverPanel;
-        SkinImage(e, f + "/done_again", over + "/PbAgain");
-        SkinImage(e, f + "/done_home", over + "/PbExit");
+        SkinImage(e, f + "/done_clear", HudPath::Final9Title);
+        SkinImage(e, f + "/done_again", HudPath::Final9PbAgain);
+        SkinImage(e, f + "/done_next", HudPath::Final9PbNext);
+        SkinImage(e, f + "/done_home", HudPath::Final9PbExit);
+        Colour(e, HudPath::Final9TimeText, result);
+        SkinImage(e, f + "/done_again", HudPath::OverPbAgain);
+        SkinImage(e, f + "/done_home", HudPath::OverPbExit);
     }
 }
 

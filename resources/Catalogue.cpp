@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "board/FaceNames.h"
+#include "state/FaceNames.h"
 #include "engine/Engine.h"
 #include "state/GameNames.h"
 

@@ -94,6 +94,8 @@ inline constexpr char FinalPbAgain[] = "FinalPanel/Canvas/FinalPanel/PbAgain";
 inline constexpr char FinalPbExit[] = "FinalPanel/Canvas/FinalPanel/PbExit";
 inline constexpr char FinalTimeText[] = "FinalPanel/Canvas/FinalPanel/FinalTimeText";
 inline constexpr char FinalNewBest[] = "FinalPanel/Canvas/FinalPanel/NewBestText";
+inline constexpr char FinalTitle[] = "FinalPanel/Canvas/FinalPanel/Title";
+inline constexpr char FinalFrame[] = "FinalPanel/Canvas/FinalPanel/Frame";
 // The win panel with one.
 inline constexpr char Final9Panel[] = "FinalPanel/Canvas/Final9Panel";
 inline constexpr char Final9PbAgain[] = "FinalPanel/Canvas/Final9Panel/PbAgain";
@@ -101,10 +103,13 @@ inline constexpr char Final9PbNext[] = "FinalPanel/Canvas/Final9Panel/PbNext";
 inline constexpr char Final9PbExit[] = "FinalPanel/Canvas/Final9Panel/PbExit";
 inline constexpr char Final9TimeText[] = "FinalPanel/Canvas/Final9Panel/FinalTimeText";
 inline constexpr char Final9NewBest[] = "FinalPanel/Canvas/Final9Panel/NewBestText";
+inline constexpr char Final9Title[] = "FinalPanel/Canvas/Final9Panel/Title";
+inline constexpr char Final9Frame[] = "FinalPanel/Canvas/Final9Panel/Frame";
 // Time up (challenge mode).
 inline constexpr char OverPanel[] = "FinalPanel/Canvas/OverPanel";
 inline constexpr char OverPbAgain[] = "FinalPanel/Canvas/OverPanel/PbAgain";
 inline constexpr char OverPbExit[] = "FinalPanel/Canvas/OverPanel/PbExit";
+inline constexpr char OverFrame[] = "FinalPanel/Canvas/OverPanel/Frame";
 }  // namespace HudPath
 
 // Messages to the board object "Scripts" and from it to the path line.
