@@ -23,7 +23,7 @@
 #include "engine/TextMesh.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/Meshes.h"
-#include "platform/sdl/RedrawRegion.h"
+#include "render/RedrawRegion.h"
 
 namespace twinpath {
 

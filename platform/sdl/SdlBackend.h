@@ -11,7 +11,7 @@
 
 #include "engine/Backend.h"
 #include "platform/sdl/FrameFences.h"
-#include "platform/sdl/RedrawRegion.h"
+#include "render/RedrawRegion.h"
 
 struct SDL_Window;
 union SDL_Event;
