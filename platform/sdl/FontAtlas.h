@@ -4,14 +4,14 @@
 // asked for in reference pixels are rasterized at the canvas scale, so text
 // stays sharp at any window size.
 
-#include <epoxy/gl.h>
-
 #include <map>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/TextMesh.h"
+#include "platform/sdl/Gl.h"
+#include "render/PictureSource.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -19,21 +19,20 @@ namespace twinpath {
 
 class Log;
 
-class FontAtlas : public GlyphSource {
+class FontAtlas : public GlyphAtlas {
 public:
     explicit FontAtlas(Log& log);
     ~FontAtlas() override;
-    bool ok() const { return !fonts_.empty(); }
+    bool ok() const override { return !fonts_.empty(); }
 
-    void SetScale(float scale) { scale_ = scale > 0.05f ? scale : 0.05f; }
+    void SetScale(float scale) override { scale_ = scale > 0.05f ? scale : 0.05f; }
     GlyphBox Glyph(char32_t codepoint, int pixelSize, bool bold) override;
     float Ascent(int pixelSize) override;
     float LineHeight(int pixelSize) override;
 
-    GLuint texture() const { return texture_; }
-    // Changes when glyphs placed earlier moved (the atlas grew or started
-    // over): text gathered before that must be gathered again.
-    long generation() const { return generation_; }
+    // The atlas's texture, which a grown atlas replaces.
+    PictureId picture() const override { return texture_; }
+    long generation() const override { return generation_; }
     // Uploads glyphs rasterized since the last call.
     void Flush();
 

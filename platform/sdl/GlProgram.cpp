@@ -5,7 +5,7 @@
 namespace twinpath {
 
 const char* ShaderPrefix(GLenum kind) {
-    if (epoxy_is_desktop_gl()) return "#version 330 core\n";
+    if (GlIsDesktop()) return "#version 330 core\n";
     // ES 3.0 guarantees highp in fragment shaders. Lower precisions blur
     // the glyphs of a large atlas on phones and round faces and blends
     // apart from the desktop picture; array samplers have no default there.

@@ -2,42 +2,30 @@
 
 #include <SDL_stdinc.h>
 
-#include <atomic>
-
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/Backend.h"
+#include "platform/sdl/AppLifecycle.h"
 #include "platform/sdl/FrameFences.h"
-#include "platform/sdl/RedrawRegion.h"
+#include "platform/sdl/GlWindow.h"
+#include "render/RedrawRegion.h"
 
-struct SDL_Window;
 union SDL_Event;
 
 namespace twinpath {
 
-// The OpenGL the window's context speaks: 3.3 core on desktops, ES 3.0 on
-// phones (and wherever no core context can be had).
-enum class GlApi { Desktop, Es };
-
-struct WindowConfig {
-    int width = 540, height = 960;
-    bool fullscreen = false;
-    std::string title = "Twin Path";
-    std::string assetDir;  // generated pictures and sounds
-    bool gles = false;     // ES 3.0 from the start (also TWINPATH_GL=es)
-};
-
-class EglWindowContext;
 class Renderer;
 class Log;
 class PictureAhead;
 
-// The real backend: a resizable, high-DPI window with an OpenGL 3.3 core
-// context, or OpenGL ES 3.0 when asked for or when no core context can be
-// had; SDL events become engine input.
+// The real backend's frame loop, on a window with a GL context
+// (GlWindow): SDL events become engine input (SdlInput) or app states
+// (AppLifecycle), and each frame is drawn by the Renderer, or not at all
+// when it would show what the screen already shows.
 class SdlBackend : public Backend {
 public:
     explicit SdlBackend(Log& log);
@@ -63,51 +51,23 @@ public:
     void KeepLastFrame(bool keep) { keepLastFrame_ = keep; }
     // Dots per inch of the window's drawable pixels: what the display
     // reports, else the high-DPI window's scale times the default.
-    float ScreenDpi() const;
+    float ScreenDpi() const { return window_.ScreenDpi(); }
     // The picture `image` comes from `ahead` (decoded while the window
     // opened) when it is first drawn. Call after Open().
     void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
 
 private:
     void HandleEvent(Engine& engine, InputFeeder& feeder, const SDL_Event& e);
-    void RunWindowMade();
     void DrawFrame(Engine& engine);
-    // Frames per second of the window's display; 60 where it reports none.
-    double RefreshRate() const;
     // Sleeps until `deadline` (performance-counter ticks). A still screen
     // wakes early for input.
     void WaitUntil(Uint64 deadline, bool still);
     void CaptureFrame();
-    enum class Opened { Yes, NoWindow, NoContext };
-    // A window and a context of `api`; on failure `error` says which could
-    // not be made, and no window is left.
-    Opened OpenWindowWithContext(const WindowConfig& config, GlApi api, std::string& error);
-    // The window of `config`, with SDL's `kind` flag (SDL_WINDOW_OPENGL, or
-    // none for a context of our own); false with `error` set.
-    bool MakeWindow(const WindowConfig& config, Uint32 kind, std::string& error);
-    // The same on X11, with a context of the game's own through EGL.
-    Opened OpenX11WithOwnContext(const WindowConfig& config, GlApi api, std::string& error);
-    // The window's size in pixels, and its swap, for either kind of context.
-    void DrawableSize(int& width, int& height) const;
-    void SwapWindow();
 
-    // The app's states: on a phone its lifecycle, on a desktop a window
-    // minimised or hidden. In the background nothing touches GL (the
-    // system may take the surface away), sounds hold and the store is
-    // folded into its file, since the app may be stopped without notice.
-    void EnterBackground(Engine& engine);
-    void EnterForeground(Engine& engine);
-    void ReleaseUnusedMemory(Engine& engine);
-    void Terminate(Engine& engine);
-    // Runs as the system posts an event, possibly on another thread: shuts
-    // the draw gate before the queue is read.
-    static int WatchAppEvents(void* backend, SDL_Event* e);
-
-    SDL_Window* window_ = nullptr;
-    void* context_ = nullptr;  // SDL's context, or none with a context of our own
-    std::unique_ptr<EglWindowContext> ownContext_;
+    Log& log_;
+    GlWindow window_;
+    AppLifecycle lifecycle_;
     bool closed_ = false;
-    GlApi glApi_ = GlApi::Desktop;
     bool exposed_ = true;  // the window needs drawing whatever the draw list says
     double fixedStep_ = 0;  // 0: frames follow the wall clock
     int drawableW_ = 0, drawableH_ = 0;
@@ -115,13 +75,8 @@ private:
     std::vector<std::uint8_t> lastFrame_;  // RGBA, top row first
     int lastW_ = 0, lastH_ = 0;
     long framesPresented_ = 0;
-    std::function<void()> windowMade_;
     bool launchShown_ = false;
     long framesGathered_ = 0;
-    std::atomic<bool> offScreen_{false};
-    bool background_ = false;  // the game was told of the background and not yet of the return
-    bool releasePending_ = false;  // pictures to free after the next gathered frame
-    Log& log_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<FrameFences> fences_;  // made and freed with the context
 
@@ -152,19 +107,13 @@ public:
     long framesPresented() const { return framesPresented_; }
     // Frames gathered into a draw list (each may upload pictures).
     long framesGathered() const { return framesGathered_; }
-    bool inBackground() const { return offScreen_; }
+    bool inBackground() const { return lifecycle_.offScreen(); }
     int frameWidth() const { return lastW_; }
     int frameHeight() const { return lastH_; }
     void Resize(int width, int height);
     // The context's kind, once Open has made one.
-    GlApi glApi() const { return glApi_; }
-    bool hasContext() const { return context_ != nullptr || ownContext_ != nullptr; }
+    GlApi glApi() const { return window_.glApi(); }
+    bool hasContext() const { return window_.hasContext(); }
 };
-
-// The context a window asks for first: ES when `esAsked` (--gles) or when
-// the environment says TWINPATH_GL=es, the only place that variable is read
-// (tests choose the context with it). A value other than es or desktop is
-// logged as a warning and ignored.
-GlApi RequestedGlApi(bool esAsked, Log& log);
 
 }  // namespace twinpath

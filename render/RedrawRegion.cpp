@@ -1,4 +1,4 @@
-#include "platform/sdl/RedrawRegion.h"
+#include "render/RedrawRegion.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/RedrawRegion.h"
+#include "render/RedrawRegion.h"
 
 namespace twinpath {
 namespace {

@@ -1,0 +1,48 @@
+#include "platform/sdl/SdlInput.h"
+
+#include <SDL.h>
+
+#include "engine/Input.h"
+
+namespace twinpath {
+
+bool FeedInput(const SDL_Event& e, InputFeeder& feeder, int windowW, int windowH, int drawableW, int drawableH) {
+    const float sx = windowW > 0 ? static_cast<float>(drawableW) / windowW : 1.0f;
+    const float sy = windowH > 0 ? static_cast<float>(drawableH) / windowH : 1.0f;
+    auto mousePos = [&](int x, int y) { return Vec2(x * sx, drawableH - y * sy); };
+    auto fingerPos = [&](float x, float y) { return Vec2(x * drawableW, (1.0f - y) * drawableH); };
+    switch (e.type) {
+        // Touches come as fingers only (SDL is told not to copy them into
+        // mouse events); a mouse event that still says it was one is left.
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                feeder.PointerDown(mousePos(e.button.x, e.button.y));
+            return true;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+                feeder.PointerUp(mousePos(e.button.x, e.button.y));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) feeder.PointerMove(mousePos(e.motion.x, e.motion.y));
+            return true;
+        // One notch is one unit of the wheel axis: 5 degrees of zoom, so the
+        // whole range takes about fourteen notches.
+        case SDL_MOUSEWHEEL: feeder.Wheel(e.wheel.preciseY); return true;
+        case SDL_FINGERDOWN:
+            feeder.TouchDown(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERMOTION:
+            feeder.TouchMove(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_FINGERUP:
+            feeder.TouchUp(static_cast<int>(e.tfinger.fingerId), fingerPos(e.tfinger.x, e.tfinger.y));
+            return true;
+        case SDL_KEYDOWN:
+            if (!e.key.repeat && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
+                feeder.Key("Escape");
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace twinpath

@@ -1,0 +1,56 @@
+#pragma once
+
+// What the draw list builder asks of the platform for pictures: a handle
+// for each picture as it is drawn, the face arrays of the tile styles and
+// the glyph atlas of the texts. The platform loads and holds them; the
+// builder only names them.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/Math.h"
+#include "engine/TextMesh.h"
+#include "render/DrawList.h"
+
+namespace twinpath {
+
+// The glyphs texts are laid out from, in one picture.
+class GlyphAtlas : public GlyphSource {
+public:
+    virtual bool ok() const = 0;
+    // For a canvas drawn `scale` times its reference size: glyphs asked for
+    // next are rasterized that much larger, so text stays sharp.
+    virtual void SetScale(float scale) = 0;
+    // Changes when glyphs placed earlier moved (the atlas grew or started
+    // over): text gathered before that must be gathered again.
+    virtual long generation() const = 0;
+    virtual PictureId picture() const = 0;
+};
+
+// A face array and one face's layer in it (-1: not in it).
+struct FaceLayer {
+    PictureId array = 0;
+    int layer = -1;
+};
+
+class PictureSource {
+public:
+    virtual ~PictureSource() = default;
+    // The picture `image` ("": plain white) as drawn `drawnSize` pixels
+    // large on screen (zero where unknown, as in the 3D scene). Never 0: a
+    // picture that cannot be loaded is plain white, and says so once.
+    virtual PictureId Picture(const std::string& image, Vec2 drawnSize) = 0;
+    // A clear picture: the body of a cube without a back picture shows.
+    virtual PictureId ClearPicture() = 0;
+    // The texture array that holds every face of `group` (one draw for a
+    // whole board), and `image`'s layer in it. `groupImages` lists the
+    // group's pictures; it is asked only when the array is not held yet.
+    virtual FaceLayer Faces(const std::string& group, const std::string& image,
+                            const std::function<std::vector<std::string>()>& groupImages) = 0;
+    // The glyph atlas, opened on the first call: a screen without text
+    // opens no font.
+    virtual GlyphAtlas& Glyphs() = 0;
+};
+
+}  // namespace twinpath
