@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "tests/support/Pipes.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -26,10 +27,7 @@ namespace fs = std::filesystem;
 class BoardSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
     }
 
     // Loads the game scene with the given selection and runs its first frame

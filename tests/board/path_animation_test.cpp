@@ -16,6 +16,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -23,10 +24,7 @@ namespace {
 class PathAnimationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
     }
 
     MakeCube& StartBoard(int mode, int level) {

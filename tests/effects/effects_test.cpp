@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -255,9 +256,7 @@ class GameEffectsTest : public EffectsTest {
 protected:
     void SetUp() override {
         EffectsTest::SetUp();
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         engine.LoadSceneNow(SceneName::MainGame);
         engine.Frame(1.0f / 60);
         effects = engine.scene().Find(ObjectPath::Effects);

@@ -12,6 +12,7 @@
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 
@@ -20,10 +21,7 @@ protected:
     static constexpr float kStep = 1.0f / 60.0f;
 
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
     }
 
     // Loads the scene and runs its first frame (every Start).

@@ -15,6 +15,7 @@
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 #include "tests/support/TestBanner.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -46,10 +47,7 @@ struct Case {
 class BannerClearanceTest : public ::testing::TestWithParam<Vec2> {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         engine.screenSize = GetParam();
         // The banner under the menus takes height from them: measured with it.
         testBanner = std::make_unique<TestBanner>(engine);

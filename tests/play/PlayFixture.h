@@ -17,6 +17,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 
@@ -76,10 +77,7 @@ protected:
     static constexpr float kStep = 1.0f / 60;
 
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         engine.SetAudio(&audio);
     }
 

@@ -22,6 +22,7 @@
 #include "state/GameNames.h"
 #include "state/StoreKeys.h"
 #include "state/TopTenTable.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -29,10 +30,7 @@ namespace {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         ads::AdServiceSettings settings;
         settings.loadDelay = 0.1;
         service = std::make_unique<ads::AdService>(engine, ads::AdConfig{}, settings);

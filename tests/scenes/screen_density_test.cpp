@@ -18,6 +18,7 @@
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 #include "tests/support/TestBanner.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -50,10 +51,7 @@ bool Inside(const Rect& r, Vec2 screen) {
 class ScreenDensityTest : public ::testing::TestWithParam<Phone> {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         engine.screenSize = GetParam().screen;
         engine.screenDpi = GetParam().dpi;
         // The banner under the menus takes height from them: measured with it.

@@ -20,6 +20,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/GameEngine.h"
 
 namespace twinpath {
 namespace {
@@ -63,10 +64,7 @@ protected:
     static constexpr float kStep = 1.0f / 60;
 
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
-        RegisterScenes(engine);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        PrepareGameEngine(engine, log);
         engine.screenSize = GetParam().screen;
         engine.screenDpi = GetParam().dpi;
         ads::AdServiceSettings settings;
