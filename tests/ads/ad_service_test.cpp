@@ -7,6 +7,7 @@
 
 #include "ads/AdOverlay.h"
 #include "engine/Engine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath::ads {
 namespace {
@@ -58,7 +59,7 @@ protected:
     GameObject* Find(const char* path) { return engine.scene().Find(path); }
     // A press and release at the centre of a UI object, through the engine's input.
     void Tap(GameObject* target) {
-        const Vec2 at = target->GetComponent<RectTransform>()->ScreenRect().center();
+        const Vec2 at = Need<RectTransform>(target).ScreenRect().center();
         engine.input.mousePosition = at;
         engine.input.buttonDown = true;
         engine.Frame(1.0f / 60);

@@ -5,6 +5,7 @@
 
 #include "app/StoreNotice.h"
 #include "engine/Engine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -19,7 +20,7 @@ TEST(StoreNoticeTest, TheBarStaysWithinTheWindowOnEveryShape) {
         StoreNotice::Create(engine);
         engine.Frame(1.0f / 60);
         const RectTransform::Rect r =
-            engine.scene().Find(StoreNotice::BarPath)->GetComponent<RectTransform>()->ScreenRect();
+            Need<RectTransform>(engine.scene().Find(StoreNotice::BarPath)).ScreenRect();
         EXPECT_GE(r.min.x, -0.5f) << screen.x << "x" << screen.y;
         EXPECT_LE(r.min.x + r.size.x, screen.x + 0.5f) << screen.x << "x" << screen.y;
         EXPECT_NEAR(r.min.y + r.size.y, screen.y, 0.5f) << "along the top edge";

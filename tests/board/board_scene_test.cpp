@@ -18,6 +18,7 @@
 #include "state/CrossSceneState.h"
 #include "tests/support/Pipes.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -137,7 +138,7 @@ TEST_F(BoardSceneTest, RelaxBoardBuildsWallCubes) {
             EXPECT_EQ(c.Cobj->name().rfind("WJ:", 0), 0u);
         }
     const cCells& tile = b.view().Cells[b.view().enPairHitX1][b.view().enPairHitY1];
-    EXPECT_EQ(tile.Cobj->GetComponent<MeshRenderer>()->materials[0]->path.rfind("Cells/SymBol/symbol_", 0), 0u);
+    EXPECT_EQ(Need<MeshRenderer>(tile.Cobj).materials[0]->path.rfind("Cells/SymBol/symbol_", 0), 0u);
 }
 
 TEST_F(BoardSceneTest, WallBeforeTheFirstTileSharesItsNumber) {

@@ -18,6 +18,7 @@
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -290,7 +291,7 @@ TEST_F(GameEffectsTest, FinalTimeMessageStartsAnExplosion) {
     EXPECT_EQ(Count("fireEffect(Clone)"), 1);
     GameObject* burst = engine.scene().FindByName("fireEffect(Clone)");
     EXPECT_EQ(burst->position(), FinalProc::ExplosionAt);
-    EXPECT_TRUE(burst->GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(Need<ParticleSystem>(burst).isPlaying());
     Frames(120);
     EXPECT_EQ(Count("fireEffect(Clone)"), 0);
 }

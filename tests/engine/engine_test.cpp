@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "tests/support/Need.h"
 
 #include <gtest/gtest.h>
 
@@ -221,8 +222,8 @@ TEST_F(EngineTest, APressGoesToTheTopmostUiUnderItAndNoFurther) {
     EXPECT_EQ(clicks[0], 1);
     bar->SetActive(true);
     engine.SetPaused("test", true);
-    high->GetComponent<Canvas>()->activeWhilePaused = false;
-    low->GetComponent<Canvas>()->activeWhilePaused = true;
+    Need<Canvas>(high).activeWhilePaused = false;
+    Need<Canvas>(low).activeWhilePaused = true;
     EXPECT_EQ(engine.ButtonAt(Vec2(90, 480)), low->Find("B0")->GetComponent<Button>());
     engine.SetPaused("test", false);
     // A press that starts on a button and ends off it fires nothing.

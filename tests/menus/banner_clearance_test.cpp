@@ -16,6 +16,7 @@
 #include "state/GameNames.h"
 #include "tests/support/TestBanner.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -84,7 +85,7 @@ TEST_P(BannerClearanceTest, NoControlLiesUnderTheBannerOrOffScreen) {
         SCOPED_TRACE(std::string(c.scene) + " mode " + std::to_string(c.selChallenge));
         Open(c);
         ASSERT_TRUE(BannerShown());
-        const Rect bannerRect = engine.scene().Find(ads::AdOverlay::BannerPath)->GetComponent<RectTransform>()->ScreenRect();
+        const Rect bannerRect = Need<RectTransform>(engine.scene().Find(ads::AdOverlay::BannerPath)).ScreenRect();
         int controls = 0;
         engine.scene().ForEach([&](GameObject& o) {
             if (!o.activeInHierarchy() || !o.GetComponent<Button>() || UnderOverlay(&o)) return;

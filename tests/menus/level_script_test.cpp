@@ -5,6 +5,7 @@
 #include "state/GameNames.h"
 #include "state/StoreKeys.h"
 #include "tests/menus/MenuTestRig.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -47,7 +48,7 @@ TEST_F(LevelScriptTest, FreshRelaxSetHasOnlyTheFirstLevelOpen) {
         EXPECT_EQ(Label(i, "NameText1")->color, kLocked) << i;
         EXPECT_TRUE(Locked(i)) << i;
     }
-    EXPECT_EQ(Obj(LevelPath::PageText)->GetComponent<Text>()->text, "1 / 15");
+    EXPECT_EQ(Need<Text>(Obj(LevelPath::PageText)).text, "1 / 15");
 
     ASSERT_TRUE(Tap(CellPath(1)));
     EXPECT_TRUE(log.Contains("sel locked!"));

@@ -9,6 +9,7 @@
 #include "state/GameNames.h"
 #include "state/StoreKeys.h"
 #include "tests/menus/MenuTestRig.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -103,8 +104,8 @@ TEST_F(MenuScriptTest, DifficultySubMenusWithAndWithoutTheModernOption) {
         EXPECT_EQ(S::SelLevel, c.level);
         ASSERT_TRUE(Shown(sel));
         // The marker sits on the chosen button.
-        EXPECT_EQ(Obj(sel)->GetComponent<RectTransform>()->ScreenRect().center(),
-                  Obj(std::string(c.page) + c.choice)->GetComponent<RectTransform>()->ScreenRect().center());
+        EXPECT_EQ(Need<RectTransform>(Obj(sel)).ScreenRect().center(),
+                  Need<RectTransform>(Obj(std::string(c.page) + c.choice)).ScreenRect().center());
         Run(0.35f);
         EXPECT_EQ(engine.activeSceneName(), SceneName::MainGame);
     }
@@ -237,7 +238,7 @@ TEST_F(MenuScriptTest, AQuickClickOpensASubMenuThatStaysOpen) {
     OpenMenu();
     for (const char* button : {MenuPath::PbModern, MenuPath::PbChallenge}) {
         SCOPED_TRACE(button);
-        const Vec2 p = Obj(button)->GetComponent<RectTransform>()->ScreenRect().center();
+        const Vec2 p = Need<RectTransform>(Obj(button)).ScreenRect().center();
         feeder.PointerMove(p);
         feeder.PointerDown(p);
         feeder.PointerUp(p);
@@ -257,7 +258,7 @@ TEST_F(MenuScriptTest, HelpShowsThePictureOfThePlayersLanguage) {
         EXPECT_EQ(menu->MainPage, MenuScript::DefHelpPage);
         EXPECT_TRUE(Shown(MenuPath::HelpObject));
         EXPECT_TRUE(Shown(MenuPath::MainMenu));
-        auto sprite = Obj(MenuPath::HelpObject)->GetComponent<Image>()->sprite;
+        auto sprite = Need<Image>(Obj(MenuPath::HelpObject)).sprite;
         ASSERT_TRUE(sprite);
         EXPECT_EQ(sprite->path, zh ? "Menu/help_zh" : "Menu/help");
     }
@@ -354,8 +355,8 @@ TEST_F(MenuScriptTest, RecordsButtonOpensThePanelAndAPressOrEscapeClosesIt) {
         EXPECT_EQ(menu->MainPage, MenuScript::DefRecordPage);
         EXPECT_EQ(RecordsPanelRequest::Status, 2);
         EXPECT_EQ(panel->localScale, Vec3(1));
-        EXPECT_EQ(Obj(std::string(MenuPath::RecordPanel) + "/LevelText")->GetComponent<Text>()->text, "Easy");
-        EXPECT_EQ(Obj(std::string(MenuPath::RecordPanel) + "/RecRow0/Value")->GetComponent<Text>()->text, "01:15");
+        EXPECT_EQ(Need<Text>(Obj(std::string(MenuPath::RecordPanel) + "/LevelText")).text, "Easy");
+        EXPECT_EQ(Need<Text>(Obj(std::string(MenuPath::RecordPanel) + "/RecRow0/Value")).text, "01:15");
         Run(0.3f);
         if (byEscape) {
             Key("Escape");

@@ -9,6 +9,7 @@
 #include "platform/sdl/FontAtlas.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/OffscreenWindow.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -44,7 +45,7 @@ protected:
         backend.reset();
     }
 
-    Rect RectOf(const char* path) { return engine.scene().Find(path)->GetComponent<RectTransform>()->ScreenRect(); }
+    Rect RectOf(const char* path) { return Need<RectTransform>(engine.scene().Find(path)).ScreenRect(); }
     // About where a label's glyphs leave ink, in screen pixels: across, each
     // glyph's picture; up and down, from the descenders to the tops of the
     // letters (a glyph's picture spans the font's whole line height).

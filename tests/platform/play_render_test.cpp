@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "tests/support/OffscreenWindow.h"
 #include "tests/play/PlayFixture.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -41,7 +42,7 @@ protected:
         return n ? sum / static_cast<float>(n) : sum;
     }
     RectTransform::Rect RectOf(const char* path) {
-        return engine.scene().Find(path)->GetComponent<RectTransform>()->ScreenRect();
+        return Need<RectTransform>(engine.scene().Find(path)).ScreenRect();
     }
     std::unique_ptr<SdlBackend> backend;
 };

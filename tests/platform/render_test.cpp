@@ -22,6 +22,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -187,9 +188,9 @@ TEST_F(RenderTest, WallsShowTheBackPictureTheirCubeCarries) {
     const std::vector<std::uint8_t> carved = backend->Capture();
     // Another picture on one wall's back changes that wall only; no back
     // picture leaves the plain body.
-    auto& changed = walls[0]->GetComponent<MeshRenderer>()->materials;
+    auto& changed = Need<MeshRenderer>(walls[0]).materials;
     changed[1] = engine.resources.Load<Material>("Cells/Gem/gm_01_00");
-    walls[1]->GetComponent<MeshRenderer>()->materials.resize(1);
+    Need<MeshRenderer>(walls[1]).materials.resize(1);
     backend->DrawOnce(engine);
     const std::vector<std::uint8_t> after = backend->Capture();
     if (getenv("RENDER_DEBUG")) backend->SaveScreenshot(engine, "/tmp/rt-walls.png");

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "tests/play/PlayFixture.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -59,9 +60,9 @@ struct BarGap {
     float bottom, top;
 };
 BarGap GapBetweenBars(Engine& engine) {
-    const RectTransform::Rect top = engine.scene().Find(HudPath::TopImage)->GetComponent<RectTransform>()->ScreenRect();
+    const RectTransform::Rect top = Need<RectTransform>(engine.scene().Find(HudPath::TopImage)).ScreenRect();
     const RectTransform::Rect bottom =
-        engine.scene().Find(HudPath::BottomObjects)->GetComponent<RectTransform>()->ScreenRect();
+        Need<RectTransform>(engine.scene().Find(HudPath::BottomObjects)).ScreenRect();
     return {bottom.min.y + bottom.size.y, top.min.y};
 }
 
@@ -103,7 +104,7 @@ TEST_F(CameraViewTest, EveryTileIsInViewAndClearOfTheHud) {
                 GameObject* o = engine.scene().Find(path);
                 ASSERT_NE(o, nullptr) << path;
                 if (!o->activeInHierarchy()) continue;
-                EXPECT_FALSE(b.Overlaps(o->GetComponent<RectTransform>()->ScreenRect()))
+                EXPECT_FALSE(b.Overlaps(Need<RectTransform>(o).ScreenRect()))
                     << path << " over the board " << b.min.x << "," << b.min.y << " .. " << b.max.x << "," << b.max.y;
             }
         }

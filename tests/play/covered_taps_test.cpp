@@ -8,6 +8,7 @@
 #include "ads/AdOverlay.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/TestBanner.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -21,7 +22,7 @@ protected:
     Rect RectOf(const std::string& path) {
         GameObject* o = engine.scene().Find(path);
         EXPECT_NE(o, nullptr) << path;
-        return o ? o->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+        return o ? Need<RectTransform>(o).ScreenRect() : Rect{};
     }
     Camera& Cam() { return *engine.mainCamera(); }
 

@@ -3,6 +3,7 @@
 // challenge time-out.
 
 #include "tests/play/PlayFixture.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -189,7 +190,7 @@ TEST_F(PlayGameTest, HintAndReshuffleButtons) {
     Frame();
     EXPECT_EQ(PlayStatus::HintCount, 0);
     EXPECT_EQ(TextAt(HudPath::PbHintText), "0");
-    EXPECT_FALSE(engine.scene().Find(HudPath::PbHint)->GetComponent<Button>()->interactable);
+    EXPECT_FALSE(Need<Button>(engine.scene().Find(HudPath::PbHint)).interactable);
     // Within the lock-out the reshuffle button is dropped.
     TapPath(HudPath::PbReshuffle);
     EXPECT_EQ(PlayStatus::ReshuffleCount, 1);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "tests/play/PlayFixture.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -199,10 +200,10 @@ TEST_F(PlayInputTest, TallScreensMoveTheBarsClearOfNotchAndHomeBar) {
     LoadGame(0, 0);
     GameObject* canvas = engine.scene().Find(HudPath::Canvas);
     std::map<std::string, float> before;
-    for (GameObject* c : canvas->children()) before[c->name()] = c->GetComponent<RectTransform>()->offset.y;
+    for (GameObject* c : canvas->children()) before[c->name()] = Need<RectTransform>(c).offset.y;
     Frame();
     for (GameObject* c : canvas->children()) {
-        const float moved = c->GetComponent<RectTransform>()->offset.y - before[c->name()];
+        const float moved = Need<RectTransform>(c).offset.y - before[c->name()];
         // What sits on the bottom edge (the bar, the message line and its
         // chip) goes up with the bar.
         const bool bottom = c->name() == "BottomObjects" || c->name() == "MessText" || c->name() == "MessBack";

@@ -18,6 +18,7 @@
 #include "engine/Log.h"
 #include "render/DrawListBuilder.h"
 #include "render/ShownFrame.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -263,7 +264,7 @@ TEST_F(DrawListBuilderTest, PicturesThatLeaveNoPixelAreNeitherDrawnNorAsked) {
     };
     for (const Case& c : hidden) {
         GameObject* o = Picture2d(canvas, c.image, c.offset, c.size);
-        o->GetComponent<Image>()->color.a = c.alpha;
+        Need<Image>(o).color.a = c.alpha;
         o->SetActive(c.active);
     }
     const DrawList list = Build();
@@ -291,7 +292,7 @@ TEST_F(DrawListBuilderTest, AStillSceneListsTheSameAndATickRedrawsOnlyTheClock) 
     ASSERT_TRUE(shown.ChangedRegion(ticked, region));
     // Only the last letter changed: the region is that glyph (and a pixel
     // round it), in the right half of the label.
-    const RectTransform::Rect label = clock->gameObject()->GetComponent<RectTransform>()->ScreenRect();
+    const RectTransform::Rect label = Need<RectTransform>(clock->gameObject()).ScreenRect();
     EXPECT_FALSE(region.empty());
     EXPECT_GE(static_cast<float>(region.x), label.center().x);
     EXPECT_LE(static_cast<float>(region.x + region.width), label.min.x + label.size.x + 1);

@@ -23,6 +23,7 @@
 #include "state/StoreKeys.h"
 #include "state/TopTenTable.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -68,7 +69,7 @@ protected:
     bool Press(const std::string& path) {
         GameObject* o = engine.scene().Find(path);
         if (!o || !o->activeInHierarchy() || !o->GetComponent<RectTransform>()) return false;
-        TapAt(o->GetComponent<RectTransform>()->ScreenRect().center());
+        TapAt(Need<RectTransform>(o).ScreenRect().center());
         const long loads = engine.sceneLoads();
         RunUntil([&] { return engine.sceneLoads() != loads; }, 0.6f);
         return true;

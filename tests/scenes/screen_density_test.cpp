@@ -19,6 +19,7 @@
 #include "state/GameNames.h"
 #include "tests/support/TestBanner.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -80,7 +81,7 @@ protected:
         // (the play screen closes it).
         const GameObject* shown = engine.scene().Find(ads::AdOverlay::BannerPath);
         const bool bannerShown = clearOfBanner && shown && shown->activeInHierarchy();
-        const Rect banner = bannerShown ? shown->GetComponent<RectTransform>()->ScreenRect() : Rect{};
+        const Rect banner = bannerShown ? Need<RectTransform>(shown).ScreenRect() : Rect{};
         engine.scene().ForEach([&](GameObject& o) {
             const auto* button = o.GetComponent<Button>();
             const auto* rt = o.GetComponent<RectTransform>();

@@ -21,6 +21,7 @@
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
 #include "tests/support/GameEngine.h"
+#include "tests/support/Need.h"
 
 namespace twinpath {
 namespace {
@@ -57,7 +58,7 @@ bool Under(const GameObject* o, const GameObject* ancestor) {
         if (o == ancestor) return true;
     return false;
 }
-Rect RectOf(const GameObject* o) { return o->GetComponent<RectTransform>()->ScreenRect(); }
+Rect RectOf(const GameObject* o) { return Need<RectTransform>(o).ScreenRect(); }
 
 class ScreenFitTest : public ::testing::TestWithParam<Shape> {
 protected:
@@ -189,7 +190,7 @@ protected:
         engine.scene().ForEach([&](GameObject& o) {
             const auto* other = o.GetComponent<Button>();
             if (&o == button || !other || !other->onClick || !o.activeInHierarchy() || o.parent() != button->parent() ||
-                o.GetComponent<RectTransform>()->size != button->GetComponent<RectTransform>()->size)
+                o.GetComponent<RectTransform>()->size != Need<RectTransform>(button).size)
                 return;
             EXPECT_FALSE(Overlap(m, RectOf(&o))) << markerPath << " reaches over " << o.Path();
         });
