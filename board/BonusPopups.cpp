@@ -42,9 +42,8 @@ void MakeCube::ShowChainPopup(int inx, int iny, int rei) {
 void MakeCube::UpdateExtInc(float dtime) {
     if (SelChallenge < 1) return;
     for (eXtraObj& extra : ExtraObj) {
-        if (!extra.Exist || extra.LifeTime <= 0) continue;
-        extra.LifeTime -= dtime;
-        if (extra.LifeTime <= 0) {
+        if (!extra.Exist) continue;
+        if (extra.LifeTime.Tick(dtime)) {
             extra.Exist = false;
             if (extra.Cobj && !extra.Cobj->destroyed()) engine().Destroy(extra.Cobj);
             extra.Cobj = nullptr;

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "engine/Countdown.h"
 #include "engine/Math.h"
 #include "state/CrossSceneState.h"
 
@@ -22,7 +23,7 @@ struct cCells {
     float Dist = 0.0f;           // OrgPos to NewPos, sets the settle speed
     int Type = 0;                // face; -1 for a wall
     int Idx = 0;
-    float RotTime = 0.0f;  // seconds left of a flip
+    Countdown RotTime = 0.0f;  // seconds left of a flip
 };
 
 // One bonus pickup slot.
@@ -31,7 +32,7 @@ struct eXtraObj {
     GameObject* Cobj = nullptr;
     Vec3 OrgPos{0};
     Vec3 NewPos{0};
-    float LifeTime = 0.0f;
+    Countdown LifeTime = 0.0f;
     int Stat = 0;
 };
 

@@ -233,8 +233,8 @@ bool MakeCube::FlyingIn(const GameObject& cube) {
 }
 
 void MakeCube::MoveRandom(float dtime) {
-    if (MoveTime <= 0) return;
-    MoveTime -= dtime;
+    if (!MoveTime.Running()) return;
+    MoveTime.Tick(dtime);
     for (int y = 0; y < ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
             cCells& cell = Cells[x][y];
@@ -381,36 +381,28 @@ void MakeCube::StepFrame(float dt) {
     UpdateRotateCube(dt);
     UpdateExtInc(dt);
     UpdatePath(dt);
-    if (FunctionKeyBusyTime > 0) FunctionKeyBusyTime -= dt;
+    FunctionKeyBusyTime.Tick(dt);
     SelCycle.KeepSelectTime += dt;
+    // Not a Countdown: the markers go at below 0, not at 0 itself.
     if (ShowHintTime > 0) {
         ShowHintTime -= dt;
         if (ShowHintTime < 0) DestroyHintMarkers();
     }
-    if (StartCheckEnPairAmountTime > 0) {
-        StartCheckEnPairAmountTime -= dt;
-        if (StartCheckEnPairAmountTime <= 0) {
-            const int n = CheckEnPairAmount();
-            PlayStatus::enPairAmounmt = n;
-            if (n == 0) {
-                HideMasks();
-                DropPick(false);
-                RepTime = 1.0f;
-                BusyTime = 1.5f;
-                NoPairReshuffle = true;
-                BoardLog->Write("No removable pair left: the board reshuffles");
-            }
+    if (StartCheckEnPairAmountTime.Tick(dt)) {
+        const int n = CheckEnPairAmount();
+        PlayStatus::enPairAmounmt = n;
+        if (n == 0) {
+            HideMasks();
+            DropPick(false);
+            RepTime = 1.0f;
+            BusyTime = 1.5f;
+            NoPairReshuffle = true;
+            BoardLog->Write("No removable pair left: the board reshuffles");
         }
     }
-    if (NoPairsMessTime > 0) {
-        NoPairsMessTime -= dt;
-        if (NoPairsMessTime <= 0) ClearNoPairsMessage();
-    }
-    if (BusyTime > 0) BusyTime -= dt;
-    if (RepTime > 0) {
-        RepTime -= dt;
-        if (RepTime <= 0) RunReshuffleStep();
-    }
+    if (NoPairsMessTime.Tick(dt)) ClearNoPairsMessage();
+    BusyTime.Tick(dt);
+    if (RepTime.Tick(dt)) RunReshuffleStep();
 }
 
 bool MakeCube::GetTouchedIndexXY(const std::string& str) {
@@ -529,10 +521,10 @@ void MakeCube::UpdateRotateCube(float dtime) {
     for (int y = 0; y < ExtDefMaxY; ++y)
         for (int x = 0; x < BoardStatics::DefMaxX; ++x) {
             cCells& cell = Cells[x][y];
-            if (cell.RotTime <= 0) continue;
-            cell.RotTime -= dtime;
+            if (!cell.RotTime.Running()) continue;
+            const bool flipped = cell.RotTime.Tick(dtime);
             if (!cell.Cobj) continue;
-            if (cell.RotTime <= 0)
+            if (flipped)
                 cell.Cobj->SetEulerAngles(Vec3(180, 0, -180));
             else
                 cell.Cobj->localRotation =

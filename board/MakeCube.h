@@ -18,6 +18,7 @@
 #include "board/PairCounter.h"
 #include "board/PickRule.h"
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 #include "engine/Log.h"
 #include "engine/Random.h"
 
@@ -44,10 +45,10 @@ struct MakeCubeFields {
     Vec3 MastScale{0};
     Vec3 HintScale{0};
     int ExtDefMaxY = 0;
-    float MoveTime = 0.0f;
+    Countdown MoveTime = 0.0f;
     float RateWH = 0.0f;
-    float RepTime = 0.0f;
-    float BusyTime = 0.0f;
+    Countdown RepTime = 0.0f;
+    Countdown BusyTime = 0.0f;
     GameObject* ScriptsManager = nullptr;
     int enPairHitX1 = -1, enPairHitY1 = -1;
     int enPairHitX2 = -1, enPairHitY2 = -1;
@@ -56,9 +57,9 @@ struct MakeCubeFields {
     BoardGrid::DealBuffer TabDefBuf{};
     // The selection cycle: the picks, their names and the quick-match chain.
     PickState SelCycle;
-    float FunctionKeyBusyTime = 0.0f;
+    Countdown FunctionKeyBusyTime = 0.0f;
     Vec3 SeledPos0{0}, SeledPos1{0};
-    float StartCheckEnPairAmountTime = 0.0f;
+    Countdown StartCheckEnPairAmountTime = 0.0f;
     Vec3 TrackPos0{0}, TrackPos1{0};
     int TrackPosCount = 0;
     float ScrOffsetY = 0.0f;
@@ -74,7 +75,7 @@ struct MakeCubeFields {
     int MaxCardStyle = 0;
     std::array<int, 60> TabDefInit{};
     std::string FileTabDef0;
-    float RunPathTime = 9.0f;
+    Countdown RunPathTime = 9.0f;
     float PathDivStepTime = 0.1f;
     std::array<PathFollower*, 400> PathScripts{};
     std::array<bool, 400> PathRunFlag{};
@@ -83,7 +84,7 @@ struct MakeCubeFields {
     // check, not asked for.
     bool NoPairReshuffle = false;
     // Seconds the no-pair message still shows, unless play goes on first.
-    float NoPairsMessTime = 0.0f;
+    Countdown NoPairsMessTime = 0.0f;
 
     // How many deals and pair counts ran since the scene started (for tests
     // and state dumps).

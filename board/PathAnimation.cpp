@@ -26,7 +26,7 @@ void MakeCube::InitPathVal() {
     PathDivStepTime = CardDefAmount > 0 ? kDepartureSpread / static_cast<float>(CardDefAmount) : 0.0f;
     RunPathTime = kIntroTime;
     std::ostringstream line;
-    line << "InitPathVal  " << RunPathTime;
+    line << "InitPathVal  " << static_cast<float>(RunPathTime);
     BoardLog->Write(line.str());
 }
 
@@ -91,10 +91,7 @@ void MakeCube::InitPathObject(GameObject* gobj, int rei, int type) {
 }
 
 void MakeCube::UpdatePath(float dtime) {
-    if (RunPathTime > 0) {
-        RunPathTime -= dtime;
-        if (RunPathTime <= 0 && !PlayStatus::ReadyRunFlag) PlayStatus::ReadyRunFlag = true;
-    }
+    if (RunPathTime.Tick(dtime) && !PlayStatus::ReadyRunFlag) PlayStatus::ReadyRunFlag = true;
 }
 
 }  // namespace twinpath

@@ -38,20 +38,16 @@ void PathFollower::Update() {
 
     if (StartFlag == Homing) {
         cube->localPosition = MoveTowards(cube->localPosition, OrgPos, Speed * dt);
-        if (TotalTime2 > 0) {
-            TotalTime2 -= dt;
-            if (TotalTime2 <= 0) {
-                cube->localPosition = OrgPos;
-                DropCurve();
-                StartFlag = Finished;
-            }
+        if (TotalTime2.Tick(dt)) {
+            cube->localPosition = OrgPos;
+            DropCurve();
+            StartFlag = Finished;
         }
         return;
     }
 
-    if (StartFlag == Waiting && DelayTime > 0) {
-        DelayTime -= dt;
-        if (DelayTime > 0) return;
+    if (StartFlag == Waiting && DelayTime.Running()) {
+        if (!DelayTime.Tick(dt)) return;
         PlaceAtDistance(Reverse ? pathCurve->length() : 0.0f);
         distanceTravelled_ = 0.0f;
         OrgScale = cube->localScale;

@@ -6,6 +6,7 @@
 
 #include "curves/BezierPath.h"
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -34,7 +35,7 @@ public:
     Vec3 FixedRotate{0};
     Vec3 OrgPos{0};
     int StartFlag = Finished;
-    float DelayTime = 0.0f;
+    Countdown DelayTime = 0.0f;
     bool RotFreeFlag = false;
     GameObject* PathObj = nullptr;
     GameObject* CObj = nullptr;
@@ -53,7 +54,7 @@ private:
     int StartFlago = 0;
     Vec3 OrgScale{1};
     Vec3 OrgScaleo{0};
-    float TotalTime2 = 1.25f;  // homing time left
+    Countdown TotalTime2 = 1.25f;  // homing time left
     float runtime = 0.0f;
     int listenerId_ = 0;
 };

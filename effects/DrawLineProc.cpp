@@ -40,7 +40,7 @@ void DrawLineProc::SetWidths(float width) {
 
 void DrawLineProc::Update() {
     if (DrawLineTime < 0) return;
-    DrawLineTime -= engine().time.deltaTime;
+    DrawLineTime.TickFromZero(engine().time.deltaTime);
     // Per frame, not per second: a slow frame rate keeps more of the width.
     if (LineWidth > WidthStepPerFrame)
         LineWidth -= WidthStepPerFrame;

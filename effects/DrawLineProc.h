@@ -5,6 +5,7 @@
 // board and takes its "SetLine0".."SetLine3" and "StartLine" messages.
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -37,7 +38,7 @@ public:
     int lineLength = 2;
     Vec3 v0{0}, v1{0}, v2{0}, v3{0};
     Vec3 v00{0};
-    float DrawLineTime = 0.0f;
+    Countdown DrawLineTime = 0.0f;
     float LineWidth = 0.0f;
 
 private:

@@ -10,7 +10,7 @@ void FreeMoveScript::Update() { UpdateMoveObject(engine().time.deltaTime); }
 void FreeMoveScript::UpdateMoveObject(float) {
     const float dt = engine().time.deltaTime;
     if (MoveTime >= 0) {
-        MoveTime -= dt;
+        MoveTime.TickFromZero(dt);
         return;
     }
     GameObject* o = gameObject();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -22,7 +23,7 @@ public:
     Vec3 OrgPosition{0};
     float KeyBusyTime = 0.0f;
     float DelayTime = 0.5f;
-    float MoveTime = 0.0f;
+    Countdown MoveTime = 0.0f;
 };
 
 }  // namespace twinpath

@@ -19,11 +19,11 @@ void MoveUpScript::Update() { UpdateMoveObject(engine().time.deltaTime); }
 void MoveUpScript::UpdateMoveObject(float) {
     const float dt = engine().time.deltaTime;
     if (DelayTime >= 0) {
-        DelayTime -= dt;
+        DelayTime.TickFromZero(dt);
         return;
     }
     if (MoveTime < 0) return;
-    MoveTime -= dt;
+    MoveTime.TickFromZero(dt);
     GameObject* o = gameObject();
     o->SetPosition(MoveTowards(o->position(), NewPosition, RiseSpeed * dt));
     if (m_Sprite) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -27,8 +28,8 @@ public:
     Vec3 NewPosition{0};
     Vec3 OrgPosition{0};
     float KeyBusyTime = 0.0f;
-    float DelayTime = 0.25f;
-    float MoveTime = 1.5f;
+    Countdown DelayTime = 0.25f;
+    Countdown MoveTime = 1.5f;
     Color OrgClr;
     SpriteRenderer* m_Sprite = nullptr;
 };

@@ -12,12 +12,12 @@ void ObjFadeoutScript::Start() {
 
 void ObjFadeoutScript::Update() {
     const float dt = engine().time.deltaTime;
-    if (DelayTime > 0) {
-        DelayTime -= dt;
+    if (DelayTime.Running()) {
+        DelayTime.Tick(dt);
         return;
     }
-    if (LifeTime <= 0) return;
-    LifeTime -= dt;
+    if (!LifeTime.Running()) return;
+    LifeTime.Tick(dt);
     if (m_Sprite) {
         m_Sprite->color.a -= Speed;
         if (m_Sprite->color.a < 0.01f) m_Sprite->color.a = 0.0f;

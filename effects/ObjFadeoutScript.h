@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 
 namespace twinpath {
 
@@ -15,8 +16,8 @@ public:
     void Update() override;
 
     float Speed = 0.1f;  // alpha per frame
-    float LifeTime = 1.0f;
-    float DelayTime = 0.5f;
+    Countdown LifeTime = 1.0f;
+    Countdown DelayTime = 0.5f;
 
 private:
     Color OrgClr;
