@@ -10,6 +10,7 @@
 #include "state/StoreKeys.h"
 #include "tests/menus/MenuTestRig.h"
 #include "tests/support/Need.h"
+#include "tests/support/LocalDay.h"
 
 namespace twinpath {
 namespace {
@@ -374,13 +375,7 @@ TEST_F(MenuScriptTest, RecordsButtonOpensThePanelAndAPressOrEscapeClosesIt) {
 }
 
 TEST_F(MenuScriptTest, WriteRecordFillsTheTopTenTableThatReadRecordReads) {
-    std::tm day{};
-    day.tm_year = 2027 - 1900;
-    day.tm_mon = 0;
-    day.tm_mday = 3;
-    day.tm_hour = 12;
-    day.tm_isdst = -1;
-    engine.fixedNow = std::mktime(&day);
+    engine.fixedNow = LocalNoon(2027, 1, 3);
     OpenMenu();
     EXPECT_TRUE(menu->WriteRecord(2, 90.0f));
     EXPECT_TRUE(menu->WriteRecord(2, 60.0f));

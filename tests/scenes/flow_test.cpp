@@ -24,6 +24,7 @@
 #include "state/TopTenTable.h"
 #include "tests/support/GameEngine.h"
 #include "tests/support/Need.h"
+#include "tests/support/LocalDay.h"
 
 namespace twinpath {
 namespace {
@@ -215,13 +216,7 @@ TEST_F(FlowTest, ChallengeLockedCellRefusedOpenLevelTimesOutStoresNothing) {
 // in its own top-ten table, and the records panel shows each on its page.
 TEST_F(FlowTest, ClassicAndModernWinsShowOnTheirOwnRecordsPages) {
     // The record carries the engine's day, not the machine's.
-    std::tm day{};
-    day.tm_year = 2031 - 1900;
-    day.tm_mon = 6;
-    day.tm_mday = 14;
-    day.tm_hour = 12;
-    day.tm_isdst = -1;
-    engine.fixedNow = std::mktime(&day);
+    engine.fixedNow = LocalNoon(2031, 7, 14);
     ASSERT_TRUE(ReachScene(SceneName::Menu));
     ASSERT_TRUE(Press(MenuPath::PbClassic));
     ASSERT_TRUE(RunUntil([&] { return Press(std::string(MenuPath::SubMenu4) + "/PbEasy"); }, 2));

@@ -7,6 +7,7 @@
 
 #include "engine/KeyValueStore.h"
 #include "state/TopTenTable.h"
+#include "tests/support/LocalDay.h"
 
 namespace twinpath {
 namespace {
@@ -119,13 +120,7 @@ TEST(TopTenTableTest, UnusableInputIsRefusedAndStoresNothing) {
 }
 
 TEST(TopTenTableTest, DateTextIsTheLocalDate) {
-    std::tm local{};
-    local.tm_year = 2024 - 1900;
-    local.tm_mon = 1;
-    local.tm_mday = 29;
-    local.tm_hour = 12;
-    local.tm_isdst = -1;
-    EXPECT_EQ(TopTenTable::DateText(std::mktime(&local)), "2024-02-29");
+    EXPECT_EQ(TopTenTable::DateText(LocalNoon(2024, 2, 29)), "2024-02-29");
     EXPECT_EQ(TopTenTable::TodayText().size(), 10u);
 }
 
