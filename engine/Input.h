@@ -27,7 +27,11 @@ struct InputState {
     bool buttonHeld = false;
     bool buttonUp = false;    // released this frame
     float scrollWheel = 0.0f;
-    std::set<std::string> keysDown;  // "Escape", ...
+    // Keys pressed this frame, by name: "Escape" (also a phone's Back),
+    // "Return", "Space", "Tab", "Shift+Tab", "Left", "Right", "Up", "Down",
+    // "Plus", "Minus", a letter "A".."Z", or "Ctrl+Z" for a letter with Ctrl.
+    // A held arrow repeats; other keys count once per press.
+    std::set<std::string> keysDown;
 
     int touchCount() const { return static_cast<int>(touches.size()); }
     bool GetMouseButtonDown(int b) const { return b == 0 && buttonDown; }

@@ -6,6 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "engine/Input.h"
 #include "platform/sdl/SdlInput.h"
 
@@ -78,6 +81,7 @@ TEST(SdlInputTest, OnlyWhatTheGameReadsReachesIt) {
         {"back key", Key(SDLK_AC_BACK), false, true},
         {"held escape", Key(SDLK_ESCAPE, 1), false, false},
         {"another key", Key(SDLK_a), false, false},
+        {"unread key", Key(SDLK_F5), false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -85,6 +89,32 @@ TEST(SdlInputTest, OnlyWhatTheGameReadsReachesIt) {
         EXPECT_TRUE(Feed(c.event, state));
         EXPECT_EQ(state.buttonDown, c.pressed);
         EXPECT_EQ(state.GetKeyDown("Escape"), c.escape);
+    }
+    // Keys by name: a held arrow repeats, a held letter does not.
+    struct Named {
+        SDL_Keycode key;
+        Uint16 mod;
+        Uint8 repeat;
+        const char* name;  // empty: nothing reaches the game
+    };
+    const Named named[] = {
+        {SDLK_RETURN, 0, 0, "Return"},  {SDLK_KP_ENTER, 0, 0, "Return"}, {SDLK_SPACE, 0, 0, "Space"},
+        {SDLK_TAB, 0, 0, "Tab"},        {SDLK_TAB, KMOD_LSHIFT, 0, "Shift+Tab"},
+        {SDLK_LEFT, 0, 1, "Left"},      {SDLK_DOWN, 0, 0, "Down"},       {SDLK_EQUALS, 0, 0, "Plus"},
+        {SDLK_KP_MINUS, 0, 0, "Minus"}, {SDLK_h, 0, 0, "H"},             {SDLK_z, KMOD_LCTRL, 0, "Ctrl+Z"},
+        {SDLK_p, 0, 1, ""},             {SDLK_F5, 0, 0, ""},
+    };
+    for (const Named& n : named) {
+        SCOPED_TRACE(n.name);
+        SDL_Event e = Key(n.key, n.repeat);
+        e.key.keysym.mod = n.mod;
+        InputState state;
+        EXPECT_TRUE(Feed(e, state));
+        if (*n.name) {
+            EXPECT_EQ(state.keysDown, std::set<std::string>{n.name});
+        } else {
+            EXPECT_TRUE(state.keysDown.empty());
+        }
     }
     SDL_Event wheel{};
     wheel.type = SDL_MOUSEWHEEL;
