@@ -311,6 +311,18 @@ Image PlayButton(int n, Icon icon, const char* label, bool badge, bool second) {
     return img;
 }
 
+// The top bar's pause mark: two bars on a small round button.
+Image PauseBadge(int n) {
+    const Palette p = ThemeOf(n).pal;
+    Image img(120, 120);
+    DrawButtonBody(img, p.accent, p.accentDark, 54);
+    Canvas cv(img);
+    const Shape bars = Union(RoundRect({37, 28, 53, 80}, 4), RoundRect({67, 28, 83, 80}, 4));
+    cv.Shadow(bars, {0, 3}, 3, Rgb(0x000000, 0.35f));
+    cv.Fill(bars, Linear({0, 28}, {0, 80}, {{0, Rgb(0xffffff)}, {1, Darker(Rgb(0xffffff), 0.12f)}}));
+    return img;
+}
+
 // ---- end panels ---------------------------------------------------------------
 
 Image ClearTitle(int n) {
@@ -426,6 +438,9 @@ void AddThemeArt(Catalog& c) {
         c.Picture(f + "pbp_home", [n] { return PlayButton(n, Icon::Home, "Home", false, true); });
         c.Picture(f + "pbp_hint", [n] { return PlayButton(n, Icon::Hint, "Hint", true, false); });
         c.Picture(f + "pbp_shuffle", [n] { return PlayButton(n, Icon::Shuffle, "Shuffle", true, false); });
+        c.Picture(f + "pbp_pause", [n] { return PauseBadge(n); });
+        c.Picture(f + "pause_resume", [n] { return PanelButton(n, Icon::Next, "Resume", 0); });
+        c.Picture(f + "pause_restart", [n] { return PanelButton(n, Icon::Replay, "Restart", 1); });
         c.Picture(f + "done_clear", [n] { return ClearTitle(n); });
         c.Picture(f + "done_again", [n] { return PanelButton(n, Icon::Replay, "Again", 1); });
         c.Picture(f + "done_next", [n] { return PanelButton(n, Icon::Next, "Next", 0); });

@@ -30,6 +30,7 @@ void MakeCube::Awake() {
     OnMessage(Msg::SetHint, [this](const MessageArg& a) { SetHint(ArgInt(a)); });
     OnMessage(Msg::SetReshuffle, [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
     OnMessage(Msg::SetGameOver, [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
+    OnMessage(Msg::SkipFlyIn, [this](const MessageArg& a) { SkipFlyIn(ArgInt(a)); });
 }
 
 // ---------------------------------------------------------------- start
@@ -225,6 +226,15 @@ void MakeCube::RetargetFlight(GameObject& cube, const Vec3& cellPos) {
     }
     // The flight homes in the parent's space.
     flight->OrgPos = cube.parent() ? Vec3(glm::inverse(cube.parent()->WorldMatrix()) * Vec4(cellPos, 1)) : cellPos;
+}
+
+void MakeCube::SkipFlyIn(int) {
+    for (int y = 0; y < ExtDefMaxY && y < GridSize; ++y)
+        for (int x = 0; x < BoardStatics::DefMaxX && x < GridSize; ++x)
+            if (GameObject* cube = Cells[x][y].Cobj)
+                for (PathFollower* flight : cube->GetComponents<PathFollower>()) flight->Land();
+    RunPathTime = 0.0f;
+    PlayStatus::ReadyRunFlag = true;
 }
 
 bool MakeCube::FlyingIn(const GameObject& cube) {

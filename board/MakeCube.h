@@ -154,6 +154,9 @@ public:
     void DrawLine();
     void UpdateRotateCube(float dtime);
     void SetGameOver(int rei);
+    // Every cube still flying in lands on its cell now, and the board is
+    // ready.
+    void SkipFlyIn(int rei);
 
     // ---- scene objects ----
     void CreateCube(int rel);

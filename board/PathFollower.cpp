@@ -103,6 +103,18 @@ void PathFollower::Stop() {
     StartFlag = Finished;
 }
 
+void PathFollower::Land() {
+    if (!FlyingIn()) return;
+    GameObject* cube = gameObject();
+    // Only a travelling cube has been shrunk; its full size was kept then.
+    if (StartFlag == Travelling) cube->localScale = OrgScale;
+    cube->SetLocalEulerAngles(FixedRotate);
+    cube->localPosition = OrgPos;
+    SetRendererEnabled(true);
+    DropCurve();
+    StartFlag = Finished;
+}
+
 void PathFollower::DropCurve() {
     if (pathCurve && listenerId_) pathCurve->RemovePathUpdatedListener(listenerId_);
     listenerId_ = 0;

@@ -26,6 +26,9 @@ public:
     // Ends the flight where the cube is, at its full size and facing the
     // player; another movement takes it from there.
     void Stop();
+    // Ends the opening flight on the cube's cell at once, as the flight
+    // would have left it.
+    void Land();
 
     PathCreator* pathCurve = nullptr;
     EndOfPathInstruction endOfPathInstruction = EndOfPathInstruction::Stop;

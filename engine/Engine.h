@@ -149,6 +149,10 @@ public:
     void SetPaused(const std::string& reason, bool on);
     bool paused() const { return !pauseReasons_.empty(); }
     bool pausedFor(const std::string& reason) const { return pauseReasons_.count(reason) > 0; }
+    // Some reason other than `reason` holds (an ad over a paused game).
+    bool pausedBesides(const std::string& reason) const {
+        return pauseReasons_.size() > pauseReasons_.count(reason);
+    }
 
     // Application state notifications from the platform; the background
     // pauses the game (reason "background").

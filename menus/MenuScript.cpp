@@ -55,6 +55,16 @@ void MenuScript::Update() {
         KeyBusyTime = 0.7f;
         return;
     }
+    // Back on a sub-menu closes it, as its timeout would, unless a choice
+    // there already leaves for the game. The lock-out keeps the same press
+    // from quitting on the main page.
+    const bool subPage = MainPage == DefSubPage || MainPage == DefSubChallPage;
+    if (subPage && escape && KeyBusyTime <= 0.0f && !RunTime.Running()) {
+        ReturnMainTime = -1.0f;
+        ShowSubDialog(0);
+        KeyBusyTime = 0.7f;
+        return;
+    }
     // A press anywhere on a sub-menu closes it half a second later, unless a
     // choice there starts the scene change first. Only the sub-menus: on the
     // help page this would return to the main page with the help still up.

@@ -111,6 +111,11 @@ void PlayScript::InitBackGround() {
     SkinImage(e, f + "/done_again", HudPath::FinalPbAgain);
     SkinImage(e, f + "/done_home", HudPath::FinalPbExit);
     Colour(e, HudPath::FinalTimeText, result);
+    SkinImage(e, f + "/pbp_pause", HudPath::PbPauseIcon);
+    SkinImage(e, f + "/done_panel", HudPath::PauseFrame);
+    SkinImage(e, f + "/pause_resume", HudPath::PbResume);
+    SkinImage(e, f + "/pause_restart", HudPath::PbRestart);
+    SkinImage(e, f + "/done_home", HudPath::PbMenu);
     if (SelChallenge >= 1) {
         SkinImage(e, f + "/done_clear", HudPath::Final9Title);
         SkinImage(e, f + "/done_again", HudPath::Final9PbAgain);
@@ -188,6 +193,12 @@ void PlayScript::InitGameOverPanel() {
     // Kept from here on: the panel is shown later by this reference rather
     // than by a second lookup of a hidden object.
     if (SelChallenge >= 1) OverPanelObject = over;
+}
+
+void PlayScript::InitPausePanel() {
+    PausePanelObject = engine().scene().Find(HudPath::PausePanel);
+    SetShown(PausePanelObject, false);
+    SetLabel(ComponentAt<Text>(engine(), HudPath::PauseTitle), AdStatus::LangZhFlag ? "暂停" : "Paused");
 }
 
 // ---------------------------------------------------------------- refresh

@@ -39,6 +39,8 @@ void PlayScript::Start() {
     FitBoardBetweenBars();
     InitFinalPanel();
     InitGameOverPanel();
+    InitPausePanel();
+    backgroundListener_ = e.AddBackgroundListener([this](bool background) { OnAppBackground(background); });
     ReadRecord(SelLevel);
     const Allowance a = AllowanceFor(SelChallenge, SelLevel);
     PlayStatus::HintCount = a.hints;
@@ -88,7 +90,13 @@ void PlayScript::Update() {
     TouchCountChangeTime.Tick(dt);
     StepCount.Tick(dt);
     StepMachine();
-    if (StartRunFlag && GameOverType == OverNone) CheckTouch();
+    if (StartRunFlag && GameOverType == OverNone && !PauseFlag) {
+        CheckTouch();
+    } else if (FlyingIn()) {
+        // A tap on the board, not on a bar or a button, cuts the opening short.
+        const InputState& in = engine().input;
+        if (in.GetMouseButtonUp(0) && !engine().UiObjectAt(in.mousePosition)) SkipFlyIn();
+    }
 }
 
 void PlayScript::StepMachine() {

@@ -79,6 +79,14 @@ struct PlayScriptFields {
     ProgressShowBar* ShowBarObj = nullptr;
     GameObject* SeledExpFinal = nullptr;
 
+    // ---- pause fields ----
+    // The pause panel is up: the engine holds the game (reason
+    // PlayScript::PauseReason), the board is hidden, sounds hold.
+    bool PauseFlag = false;
+    GameObject* PausePanelObject = nullptr;
+    // The pause panel's own button lock-out: the controller's KeyBusyTime
+    // stands still with the rest of the game while it is up.
+    Countdown PauseBusyTime = 0.0f;
 };
 
 class PlayScript : public Behaviour, private PlayScriptFields {
@@ -129,6 +137,7 @@ public:
     void Start() override;   // the scene start
     void Update() override;  // the per-frame step
     void OnGUI() override;   // the clock, then ShowUI
+    void OnDestroy() override;
 
     // ---- life of a game ----
     void PlaySound(int id);
@@ -201,6 +210,7 @@ public:
     void InitMenuPanel();
     void InitFinalPanel();
     void InitGameOverPanel();
+    void InitPausePanel();
     void ShowUI();
     void UpdateShowBar(float dtime);
     void ChallengeShowBarInit();
@@ -209,6 +219,33 @@ public:
     void ShowGameOverPanel();
     void OnButtonHint();
     void OnButtonReshuffle();
+
+    // ---- pause and Back ----
+    static constexpr const char* PauseReason = "pause";
+    // A game can pause from the scene start until it ends, while nothing
+    // else (an ad) holds the game and no other scene is on its way.
+    bool CanPause() const;
+    void Pause();
+    void Resume();
+    void TogglePause();
+    // Back (Escape): pauses a game that runs, resumes a paused one, and
+    // leaves a game that has ended for the menu.
+    void OnBack();
+    void OnButtonPause();
+    void OnButtonResume();
+    void OnButtonRestart();
+    void OnButtonMenu();
+    // The keys of the play screen that work while paused too (P, Space,
+    // Escape); called once a frame by the PauseKeys behaviour.
+    void HandlePauseKeys();
+    // Space pauses, unless another control of the play screen (the keyboard
+    // cursor) takes it: that control sets this false while it does.
+    bool SpacePauses = true;
+    // A tap before the clock starts: the cubes land at once and the board
+    // is ready; the clock then starts after the usual wait (unless that
+    // wait already runs).
+    void SkipFlyIn();
+    bool FlyingIn() const;
 
     // ---- fields set in the scene ----
     std::shared_ptr<AudioClip> audio_Start, audio_Paired, audio_Final, audio_Hint, audio_Reshuffle, audio_Clicked,
@@ -228,7 +265,32 @@ private:
     void SendToBoard(const std::string& message, const MessageArg& arg);
     void SendToEffects(const std::string& message);
 
+    // Hides (or shows again) every object of the world but the camera and
+    // the background: nothing of the board shows while paused.
+    void HideWorld(bool hide);
+    void EnterPause();
+    void OnAppBackground(bool background);
+
     AudioSource* audioSource_ = nullptr;
+    std::vector<GameObject*> hiddenWorld_;
+    int backgroundListener_ = 0;
+    // The controller's pause holds the sounds (the background holds them too).
+    bool soundHeld_ = false;
+    long pauseFrame_ = -1;  // the frame the pause last began or ended
+};
+
+// Runs while the game is paused, where the controller does not: the keys
+// that pause and resume.
+class PauseKeys : public Behaviour {
+public:
+    PauseKeys() { runsWhilePaused = true; }
+    void Update() override;
+    void OnGUI() override;
+
+private:
+    // Another pause reason (an ad) held at the end of the last frame: its
+    // Escape closes the ad and nothing else.
+    bool blocked_ = false;
 };
 
 // Sets a label only when its text changes (the renderer caches text meshes

@@ -30,6 +30,7 @@ void BuildGameScene(Engine& engine) {
     GameObject* controller = engine.CreateObject(ObjectPath::PlayScript);
     controller->AddComponent<AudioSource>();
     auto* play = controller->AddComponent<PlayScript>();
+    controller->AddComponent<PauseKeys>();
     play->_camPlayer = camera->GetComponent<Camera>();
     auto clip = [&](int id) { return engine.resources.Load<AudioClip>(Sound::Clips[id - 1]); };
     play->audio_Start = clip(Sound::SD_Start);

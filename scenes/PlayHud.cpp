@@ -179,6 +179,19 @@ void BuildMenuPanel(Engine& e) {
     GameObject* progress = ui.Picture("Progress", canvas, top, {0, -14}, barSize);
     GameObject* bar = ui.Picture("BarImage", progress, {0.5f, 0.5f}, {0, 0}, barSize);
     bar->AddComponent<ProgressShowBar>();
+    // Pause: the middle of the bar, the name and the clock plates, takes
+    // the press, so that nothing there moves aside for it; a small mark at
+    // the clock plate's right end says so. Over the plates and the time
+    // bar, so that the press is the button's all over.
+    const float pauseWidth = std::max(kNamePlate.x * plate, timePlate);
+    const float pauseTop = row1 + kNamePlate.y * plate / 2, pauseBottom = row2 - 34;
+    const float pauseY = (pauseTop + pauseBottom) / 2;
+    GameObject* pause = ui.Node("PbPause", canvas, top, {0, pauseY}, {pauseWidth, pauseTop - pauseBottom});
+    pause->AddComponent<Button>()->onClick = Bind(e, &PlayScript::OnButtonPause);
+    constexpr float kPauseMark = 62;
+    ui.Picture("Icon", pause, {0.5f, 0.5f}, {timePlate / 2 - kPauseMark / 2 - 8, row2 - pauseY}, {kPauseMark, kPauseMark})
+        ->GetComponent<Image>()
+        ->raycastTarget = false;
 
     GameObject* bottom = ui.Node("BottomObjects", canvas, {0.5f, 0.0f}, {0, kBottomBar / 2}, {w, kBottomBar});
     ui.Picture("BackImage", bottom, {0.5f, 0.5f}, {0, 0}, {w, kBottomBar});
@@ -267,11 +280,38 @@ void BuildFinalPanels(Engine& e) {
     ui.PushButton("PbExit", over, mid, {205, -200}, wide, exit);
 }
 
+// Over the HUD and under the end panels; the only canvas of the game that
+// takes presses while the game is paused. The board is hidden meanwhile,
+// the shade dims the bars, whose clock stands still.
+void BuildPausePanel(Engine& e) {
+    UiBuilder ui(e);
+    CanvasDesign design;
+    design.fitArea = Vec2(0, kRefHeight);
+    design.narrowestButton = 400;
+    design.lowestText = 120;
+    design.keepArea = Vec2(920, 1100);
+    design.shrinkToKeep = true;
+    CanvasUnits units;
+    GameObject* root = CanvasRoot(e, HudPath::PauseRoot, 5, design, units);
+    root->GetComponent<Canvas>()->activeWhilePaused = true;
+    GameObject* canvas = ui.Node("Canvas", root, {0.5f, 0.5f}, {0, 0}, {units.width, units.height});
+    const Vec2 mid{0.5f, 0.5f};
+    const Vec2 wide{400, 160};
+    GameObject* panel = EndPanel(ui, canvas, "PauseMenu", units);
+    GameObject* title = ui.Label("Title", panel, mid, {0, 300}, {760, 200}, 120);
+    title->GetComponent<Text>()->color = kWhite;
+    ui.PushButton("PbResume", panel, mid, {0, 90}, wide, Bind(e, &PlayScript::OnButtonResume));
+    ui.PushButton("PbRestart", panel, mid, {0, -110}, wide, Bind(e, &PlayScript::OnButtonRestart));
+    ui.PushButton("PbMenu", panel, mid, {0, -310}, wide, Bind(e, &PlayScript::OnButtonMenu));
+    panel->SetActive(false);
+}
+
 }  // namespace
 
 void BuildPlayHud(Engine& engine) {
     BuildMenuPanel(engine);
     BuildFinalPanels(engine);
+    BuildPausePanel(engine);
 }
 
 }  // namespace twinpath

@@ -88,6 +88,9 @@ inline constexpr char PbHintText[] = "MenuPanel/Canvas/BottomObjects/PbHint/Text
 inline constexpr char PbReshuffle[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle";
 inline constexpr char PbReshuffleText[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle/Text";
 inline constexpr char PbHome[] = "MenuPanel/Canvas/BottomObjects/PbExit";
+// The top bar's pause button: the clock and name plates, marked by a badge.
+inline constexpr char PbPause[] = "MenuPanel/Canvas/PbPause";
+inline constexpr char PbPauseIcon[] = "MenuPanel/Canvas/PbPause/Icon";
 // The win panel without a next-level button (difficulty mode, last level).
 inline constexpr char FinalPanel[] = "FinalPanel/Canvas/FinalPanel";
 inline constexpr char FinalPbAgain[] = "FinalPanel/Canvas/FinalPanel/PbAgain";
@@ -110,6 +113,15 @@ inline constexpr char OverPanel[] = "FinalPanel/Canvas/OverPanel";
 inline constexpr char OverPbAgain[] = "FinalPanel/Canvas/OverPanel/PbAgain";
 inline constexpr char OverPbExit[] = "FinalPanel/Canvas/OverPanel/PbExit";
 inline constexpr char OverFrame[] = "FinalPanel/Canvas/OverPanel/Frame";
+// The pause panel: a canvas of its own, the one that takes presses while
+// the game is paused.
+inline constexpr char PauseRoot[] = "PausePanel";
+inline constexpr char PausePanel[] = "PausePanel/Canvas/PauseMenu";
+inline constexpr char PauseFrame[] = "PausePanel/Canvas/PauseMenu/Frame";
+inline constexpr char PauseTitle[] = "PausePanel/Canvas/PauseMenu/Title";
+inline constexpr char PbResume[] = "PausePanel/Canvas/PauseMenu/PbResume";
+inline constexpr char PbRestart[] = "PausePanel/Canvas/PauseMenu/PbRestart";
+inline constexpr char PbMenu[] = "PausePanel/Canvas/PauseMenu/PbMenu";
 }  // namespace HudPath
 
 // Messages to the board object "Scripts" and from it to the path line.
@@ -118,6 +130,8 @@ inline constexpr char SeledObject[] = "SeledObject";
 inline constexpr char SetHint[] = "SetHint";
 inline constexpr char SetReshuffle[] = "SetReshuffle";
 inline constexpr char SetGameOver[] = "SetGameOver";
+// A tap during the opening flight: the cubes land at once.
+inline constexpr char SkipFlyIn[] = "SkipFlyIn";
 inline constexpr char SetLine0[] = "SetLine0";
 inline constexpr char SetLine1[] = "SetLine1";
 inline constexpr char SetLine2[] = "SetLine2";
