@@ -88,6 +88,7 @@ nlohmann::json PlayScriptJson(Engine& engine) {
                         {"GameOverType", play->view().GameOverType},
                         {"CurrentRunTime", play->view().CurrentRunTime},
                         {"StartRunFlag", play->view().StartRunFlag},
+                        {"PauseFlag", play->view().PauseFlag},
                         {"KeyBusyTime", static_cast<float>(play->view().KeyBusyTime)}};
     if (Camera* cam = engine.mainCamera()) {
         const Vec3 p = cam->gameObject()->position();

@@ -195,7 +195,8 @@ TEST_F(ArtgenCatalog, HasEveryResourceTheGameLoads) {
     };
     for (int n = 1; n <= 5; ++n)
         for (const char* s : {"play_back", "play_top", "play_top_dec", "play_top_back", "pbp_home", "pbp_hint", "pbp_shuffle",
-                              "done_clear", "done_again", "done_next", "done_home"})
+                              "done_clear", "done_again", "done_next", "done_home", "pbp_pause", "pause_resume",
+                              "pause_restart"})
             want.push_back({"Main/" + std::to_string(n) + "/" + s, Kind::Png});
     for (int points : {5, 10, 20, 30, 50, 75, 100, 200}) want.push_back({"Main/Inc/inc_" + std::to_string(points), Kind::Png});
     for (const char* s : {"Start", "Paired", "Final", "Hint", "Reshuffle", "Clicked", "Error", "OhOh"})

@@ -277,6 +277,11 @@ TEST_P(ScreenFitTest, PlayHudAndEndPanels) {
         Run(5);  // the cubes in place and the clock running
         ASSERT_TRUE(play->view().StartRunFlag);
         CheckScreen(std::string(g.what) + " HUD", ObjectPath::MenuPanel);
+        Tap(HudPath::PbPause);
+        ASSERT_TRUE(play->view().PauseFlag);
+        CheckScreen(std::string(g.what) + " pause panel", HudPath::PausePanel);
+        Tap(HudPath::PbResume);
+        ASSERT_FALSE(play->view().PauseFlag);
         // Its end brings the banner back under the panel.
         ShowBanner(true);
         play->TestFields().GameOverType = 2;
