@@ -227,6 +227,12 @@ int RunApp(const Options& o) {
     RegisterAssetManifest(engine.resources, assetDir, log);
     std::unique_ptr<Backend> backend;
     std::unique_ptr<SdlAudio> audio;
+    // The engine outlives the sound device: what its objects do as they go
+    // at the end (a paused game lets its sounds go) reaches no freed device.
+    struct AudioDetach {
+        Engine& engine;
+        ~AudioDetach() { engine.SetAudio(nullptr); }
+    } audioDetach{engine};
     engine.screenDpi = o.dpi.value_or(Engine::DefaultScreenDpi);
     if (o.headless) {
         backend = std::make_unique<HeadlessBackend>(o.fps);

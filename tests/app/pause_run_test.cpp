@@ -24,12 +24,15 @@ protected:
     const fs::path dir = scratch.path;
 
     // A relax game from its scene start, `frames` frames at 60 a second.
-    nlohmann::json Run(int frames, const std::string& script) {
+    nlohmann::json Run(int frames, const std::string& script, bool windowed = false) {
         fs::remove_all(dir / "data");
         const fs::path dump = dir / "out.json";
-        std::string cmd = std::string(TWINPATH_BINARY) + " --headless --seed 5 --data-dir " + (dir / "data").string() +
+        std::string cmd = std::string(TWINPATH_BINARY) + (windowed ? "" : " --headless") + " --seed 5 --data-dir " +
+                          (dir / "data").string() +
                           " --start-scene MainGameR --mode relax --level 7 --frames " + std::to_string(frames) +
                           " --dump " + dump.string();
+        // A screenshot's run takes fixed steps, as fast as the machine draws.
+        if (windowed) cmd += " --screenshot " + (dir / "shot.png").string();
         if (!script.empty()) {
             std::ofstream(dir / "moves.txt") << script;
             cmd += " --script " + (dir / "moves.txt").string();
@@ -98,6 +101,16 @@ TEST_F(PauseRunTest, ARunEndingPausedShowsThePanelOnly) {
     }
     EXPECT_TRUE(panel);
     EXPECT_FALSE(board);
+}
+
+// The game left paused by the window closing (here: the last frame) lets
+// its sounds go as it ends, and the sound device must still be there.
+TEST_F(PauseRunTest, AWindowedRunEndingPausedExitsCleanly) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL's offscreen video driver";
+    const nlohmann::json paused = Run(420, "6 key Escape\n", /*windowed=*/true);
+    ASSERT_TRUE(paused.is_object());
+    EXPECT_EQ(paused["playScript"]["PauseFlag"], true);
 }
 
 }  // namespace
