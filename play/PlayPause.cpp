@@ -46,7 +46,7 @@ void PlayScript::Resume() {
     if (PausePanelObject) PausePanelObject->SetActive(false);
     HideWorld(false);
     e.SetPaused(PauseReason, false);
-    // Back from the background the platform lets the sounds go on itself.
+    // Still in the background: the platform lets them go as the app returns.
     if (soundHeld_ && !e.pausedFor(kBackground)) e.audio().SetPaused(false);
     soundHeld_ = false;
     e.log.Write("Resume");

@@ -189,9 +189,9 @@ void BuildMenuPanel(Engine& e) {
     GameObject* pause = ui.Node("PbPause", canvas, top, {0, pauseY}, {pauseWidth, pauseTop - pauseBottom});
     pause->AddComponent<Button>()->onClick = Bind(e, &PlayScript::OnButtonPause);
     constexpr float kPauseMark = 62;
-    ui.Picture("Icon", pause, {0.5f, 0.5f}, {timePlate / 2 - kPauseMark / 2 - 8, row2 - pauseY}, {kPauseMark, kPauseMark})
-        ->GetComponent<Image>()
-        ->raycastTarget = false;
+    const Vec2 markAt{timePlate / 2 - kPauseMark / 2 - 8, row2 - pauseY};
+    ui.Picture("Icon", pause, {0.5f, 0.5f}, markAt, {kPauseMark, kPauseMark})->GetComponent<Image>()->raycastTarget =
+        false;
 
     GameObject* bottom = ui.Node("BottomObjects", canvas, {0.5f, 0.0f}, {0, kBottomBar / 2}, {w, kBottomBar});
     ui.Picture("BackImage", bottom, {0.5f, 0.5f}, {0, 0}, {w, kBottomBar});

@@ -61,6 +61,8 @@ protected:
         PlayFixture::SetUp();
         engine.SetAudio(&sounds);
     }
+    // The engine, and a game it may end paused, outlive this fixture's sounds.
+    void TearDown() override { engine.SetAudio(&audio); }
 
     // What the screen would show of the world: cube instances, and the
     // pictures of the other world draws.

@@ -21,6 +21,26 @@
 namespace twinpath {
 namespace {
 
+// A store whose disk can be held (as another program holding the file
+// would): changes wait, in order, and land once it lets go.
+class HeldStore : public MemoryStore {
+public:
+    void Commit(StoreChange change) override {
+        if (held)
+            waiting.push_back(std::move(change));
+        else
+            MemoryStore::Commit(std::move(change));
+    }
+    void Service() override {
+        if (held) return;
+        for (auto& change : waiting) MemoryStore::Commit(std::move(change));
+        waiting.clear();
+    }
+    std::size_t waitingChanges() const override { return waiting.size(); }
+    bool held = false;
+    std::vector<StoreChange> waiting;
+};
+
 class BackKeyTest : public ::testing::Test {
 protected:
     static constexpr float kStep = 1.0f / 60;
@@ -85,7 +105,7 @@ protected:
     }
 
     Log log;
-    MemoryStore store;
+    HeldStore store;
     Engine engine{log, store, 7};
     InputFeeder feeder{engine.input};
 };
@@ -234,6 +254,33 @@ TEST_F(BackKeyTest, BackOnEveryScreen) {
         // The next case starts afresh.
         engine.LoadSceneNow(SceneName::Menu);
         Run(0.1f);
+    }
+}
+
+// A win that waits for the disk when the player goes back to the menu, and
+// on through the menu, lands once the disk lets go.
+TEST_F(BackKeyTest, AWinWaitingForTheDiskLandsAfterBack) {
+    // Relax levels 1 and 2 in turn: each win opens the next level.
+    for (int level : {0, 1}) {
+        const bool onThePanel = level == 1;
+        SCOPED_TRACE(onThePanel ? "Back on the win panel" : "Back in the second before it");
+        ResetCrossSceneState();
+        StartGame(2, level);
+        store.held = true;
+        WinNow();
+        if (onThePanel) {
+            ASSERT_TRUE(RunUntil([&] { return Shown(HudPath::Final9Panel); }, 3));
+        }
+        ASSERT_GT(store.waitingChanges(), 0u);
+        Frame([&] { feeder.Key("Escape"); });
+        ASSERT_TRUE(RunUntil([&] { return engine.activeSceneName() == SceneName::Menu; }, 1));
+        Run(1.0f);
+        EXPECT_EQ(store.GetInt(StoreKeys::RunMaxLevel(2, 0)), level);  // still waiting
+        store.held = false;
+        Run(0.1f);
+        EXPECT_EQ(store.waitingChanges(), 0u);
+        EXPECT_EQ(store.GetInt(StoreKeys::RunMaxLevel(2, 0)), level + 1);
+        EXPECT_GE(store.GetFloat(StoreKeys::RecordTime("L0", level)), 5.0f);
     }
 }
 
