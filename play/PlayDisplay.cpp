@@ -187,7 +187,7 @@ void PlayScript::InitFinalPanel() {
     SetLabel(NewBestText, AdStatus::LangZhFlag ? "新纪录！" : "New best!");
     if (NewBestText) SetShown(NewBestText->gameObject(), false);
     UndoNoteText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9UndoNote : HudPath::FinalUndoNote);
-    SetLabel(UndoNoteText, AdStatus::LangZhFlag ? "用过撤销：不计纪录" : "Undo used: no record kept");
+    SetLabel(UndoNoteText, AdStatus::LangZhFlag ? "用过撤销：不计纪录" : "Undo used: no record");
     if (UndoNoteText) {
         UndoNoteText->color = kFinalTimeColour[ThemeNumber() - 1];
         SetShown(UndoNoteText->gameObject(), false);

@@ -229,7 +229,7 @@ void NewBestLabel(UiBuilder& ui, GameObject* panel, Vec2 at) {
     GameObject* o = ui.Label("NewBestText", panel, {0.5f, 0.5f}, at, {760, 84}, 72);
     o->GetComponent<Text>()->color = kGold;
     o->SetActive(false);
-    GameObject* note = ui.Label("UndoText", panel, {0.5f, 0.5f}, at, {760, 84}, 52);
+    GameObject* note = ui.Label("UndoText", panel, {0.5f, 0.5f}, at, {800, 84}, 60);
     note->SetActive(false);
 }
 
