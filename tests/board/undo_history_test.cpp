@@ -121,6 +121,52 @@ TEST_F(UndoHistoryTest, SeveralRemovalsComeBackNewestFirst) {
     ExpectAsBuilt();
 }
 
+TEST_F(UndoHistoryTest, ACubeMadeAgainByALaterUndoStaysOnItsTile) {
+    // A removal, the board's reshuffle, a second removal; then both undone.
+    // The second undo makes new cubes (the old ones flew off and went), and
+    // the first must put those, not the gone ones, where the deal had them.
+    history.Push(UndoHistory::TakeRemoval(grid, 1, 1, 5, 1));
+    grid.RemovePair(1, 1, 5, 1);
+    history.NoteReshuffle(grid);
+    grid.Deal(rand);
+    int x1 = -1, y1 = -1, x2 = -1, y2 = -1;
+    for (int y = 0; y < GridSize && x2 < 0; ++y)
+        for (int x = 0; x < GridSize && x2 < 0; ++x)
+            if (IsTileIdx(grid.cells[x][y].Idx)) {
+                if (x1 < 0)
+                    x1 = x, y1 = y;
+                else
+                    x2 = x, y2 = y;
+            }
+    history.Push(UndoHistory::TakeRemoval(grid, x1, y1, x2, y2));
+    GameObject* gone1 = grid.cells[x1][y1].Cobj;
+    GameObject* gone2 = grid.cells[x2][y2].Cobj;
+    grid.RemovePair(x1, y1, x2, y2);
+    engine.Destroy(gone1);
+    engine.Destroy(gone2);
+
+    RemovalSnapshot later = history.Pop();
+    GameObject* again1 = engine.scene().CreateObject(later.first.name);
+    GameObject* again2 = engine.scene().CreateObject(later.second.name);
+    UndoHistory::RestoreCell(grid, later.first, again1);
+    UndoHistory::RestoreCell(grid, later.second, again2);
+    const RemovalSnapshot first = history.Pop();
+    UndoHistory::RestoreArrangement(grid, first.beforeReshuffle);
+    UndoHistory::RestoreCell(grid, first.first, first.first.Cobj);
+    UndoHistory::RestoreCell(grid, first.second, first.second.Cobj);
+    std::set<GameObject*> shown;
+    for (int y = 0; y < GridSize; ++y)
+        for (int x = 0; x < GridSize; ++x) {
+            const cCells& c = grid.cells[x][y];
+            EXPECT_EQ(c.Idx, original[x][y].Idx) << x << "," << y;
+            if (!IsTileIdx(c.Idx)) continue;
+            ASSERT_NE(c.Cobj, nullptr) << x << "," << y;
+            EXPECT_FALSE(c.Cobj->destroyed()) << x << "," << y;
+            EXPECT_TRUE(shown.insert(c.Cobj).second) << "a cube twice at " << x << "," << y;
+        }
+    EXPECT_TRUE(shown.count(again1) && shown.count(again2));
+}
+
 TEST_F(UndoHistoryTest, CellsOffTheGridAreNotTouched) {
     const RemovalSnapshot s = UndoHistory::TakeRemoval(grid, -1, 2, GridSize, 0);
     SavedCell far = s.first;
