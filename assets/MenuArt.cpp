@@ -347,11 +347,11 @@ const KeysText kKeysEn = {
      {{"S"}, "Shuffle"},
      {{"Z"}, "Undo the last pair"},
      {{"P"}, "Pause"},
-     {{"+", "\u2212"}, "Zoom (Modern)"}},
+     {{"+", "-"}, "Zoom (Modern)"}},
     {{{"Tab", "\u2190\u2191\u2192\u2193"}, "Move between the buttons"},
      {{"Enter", "Space"}, "Press the button"},
      {{"Esc"}, "Back"}},
-    "Tap anywhere to close"};
+    "Tap or press Enter to close"};
 
 const KeysText kKeysZh = {
     "键盘操作",
@@ -363,11 +363,11 @@ const KeysText kKeysZh = {
      {{"S"}, "洗牌"},
      {{"Z"}, "撤销上一对"},
      {{"P"}, "暂停"},
-     {{"+", "\u2212"}, "缩放（现代模式）"}},
+     {{"+", "-"}, "缩放（现代模式）"}},
     {{{"Tab", "\u2190\u2191\u2192\u2193"}, "在按钮之间移动"},
      {{"Enter", "Space"}, "按下按钮"},
      {{"Esc"}, "返回"}},
-    "点击任意处关闭"};
+    "点击任意处或按回车键关闭"};
 
 // A key cap: an ivory block with its label; returns the cap's width.
 float KeyCap(Image& img, const std::string& label, Vec left) {

@@ -15,7 +15,7 @@ namespace {
 // In front of the pick and hint markers, which stand at MarkerDepth.
 constexpr float kCursorDepth = 2 * MarkerDepth;
 // Share of the screen's width kept between a followed cell and the edges.
-constexpr float kFollowMargin = 0.1f;
+constexpr float kFollowMargin = 0.12f;
 }  // namespace
 
 bool BoardCursor::Playing() const {
