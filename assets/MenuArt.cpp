@@ -443,9 +443,10 @@ Image HelpKeysZh() {
 Image FocusRing() {
     Image img(240, 240);
     Canvas cv(img);
-    const Shape ring = Outline(RoundRect({12, 12, 228, 228}, 44), 7);
-    cv.Shadow(ring, {0, 0}, 9, Rgb(0x5cc8ff));
+    const Shape ring = Outline(RoundRect({12, 12, 228, 228}, 44), 9);
+    cv.Shadow(ring, {0, 0}, 10, Rgb(0x3aa8ff));
     cv.Fill(ring, Rgb(0xf2fbff));
+    cv.Fill(Outline(RoundRect({12, 12, 228, 228}, 44), 3), Rgb(0x2a8ae8));
     return img;
 }
 
