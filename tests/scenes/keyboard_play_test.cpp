@@ -225,10 +225,13 @@ TEST_F(KeyboardPlayTest, AWholeEasyGameFromTheMenuWithKeysAlone) {
     EXPECT_EQ(cursor.cell()->x, shownAt.x);
     EXPECT_EQ(cursor.cell()->y, shownAt.y);
 
-    // H is the hint button.
-    const int hints = PlayStatus::HintCount;
-    Key("H", 0.6f);
+    // H and S are the hint and reshuffle buttons.
+    const int hints = PlayStatus::HintCount, reshuffles = PlayStatus::ReshuffleCount;
+    // The board takes no reshuffle in the second after a hint.
+    Key("H", 1.1f);
     EXPECT_EQ(PlayStatus::HintCount, hints - 1);
+    Key("S", 0.6f);
+    EXPECT_EQ(PlayStatus::ReshuffleCount, reshuffles - 1);
 
     ASSERT_TRUE(ClearBoardWithKeys());
     ASSERT_TRUE(Active(HudPath::FinalPanel));
