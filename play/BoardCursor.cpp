@@ -33,11 +33,13 @@ void BoardCursor::Update() {
     bool pointer = in.buttonDown;
     for (const Touch& t : in.touches) pointer = pointer || t.phase == TouchPhase::Began;
     if (pointer) Hide();
+    // From the scene's start to the end panel the keys are the board's: an
+    // arrow during the opening flight must not wander onto the bar's Home.
+    if (play_ && play_->view().GameOverType == PlayScript::OverNone) e.uiFocus.HoldKeys();
     if (!Playing()) {
         Hide();
         return;
     }
-    e.uiFocus.HoldKeys();
     if (in.GetKeyDown("H")) ClickButton(HudPath::PbHint);
     if (in.GetKeyDown("S")) ClickButton(HudPath::PbReshuffle);
     if (in.GetKeyDown("Plus") || in.GetKeyDown("Minus")) {

@@ -4,8 +4,9 @@
 // Return or Space picks the tile under it the way a tap does, H and S are
 // the hint and reshuffle buttons, Plus and Minus zoom the modern board.
 // The cursor shows with the first arrow and hides at a touch or click.
-// While a game runs the board reads these keys itself, so the buttons'
-// keyboard focus leaves them alone.
+// Until the game ends the board reads these keys itself, so the buttons'
+// keyboard focus leaves them alone (a full-screen ad or a pause, which
+// stop the board, give them back).
 
 #include <optional>
 

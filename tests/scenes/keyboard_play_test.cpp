@@ -194,6 +194,13 @@ TEST_F(KeyboardPlayTest, AWholeEasyGameFromTheMenuWithKeysAlone) {
     ASSERT_TRUE(ReachScene(SceneName::MainGame));
     EXPECT_EQ(SelectionState::SelLevel, 0);
     EXPECT_FALSE(SelectionState::SelModern);
+    // During the opening flight the keys reach no button of the bars.
+    ASSERT_TRUE(RunUntil([&] { return !engine.paused(); }, 10));
+    ASSERT_FALSE(Play()->view().StartRunFlag) << "the opening flight is over before the test looks";
+    Key("Down");
+    EXPECT_EQ(engine.uiFocus.focused(), nullptr);
+    Key("Return");
+    EXPECT_TRUE(engine.pendingSceneName().empty());
     ASSERT_TRUE(RunUntil([&] { return Play() && Play()->view().StartRunFlag; }, 10));
 
     // The first arrow shows the cursor on a tile; a click hides it and the
