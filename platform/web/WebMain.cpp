@@ -15,6 +15,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "app/DemoPlayer.h"
+#include "app/Script.h"
 #include "app/StateDump.h"
 #include "app/StoreNotice.h"
 #include "engine/Engine.h"
@@ -70,7 +71,7 @@ struct WebGame {
     std::unique_ptr<DemoPlayer> demo;
     bool restLoaded = false;
     bool titleSaid = false, menuSaid = false;
-    std::string lastState;
+    std::string lastState, lastPoint;
 };
 
 WebGame* page = nullptr;
@@ -165,6 +166,17 @@ EMSCRIPTEN_KEEPALIVE const char* twinpath_state() {
     if (!twinpath::page || !twinpath::page->engine) return "null";
     twinpath::page->lastState = twinpath::DumpState(*twinpath::page->engine).dump();
     return twinpath::page->lastState.c_str();
+}
+
+// Where an object is on the canvas ("[x, y]", drawable pixels from the
+// bottom-left corner, as a scripted tap finds it), or "null".
+EMSCRIPTEN_KEEPALIVE const char* twinpath_point(const char* nameOrPath) {
+    twinpath::Vec2 at;
+    if (!twinpath::page || !twinpath::page->engine || !nameOrPath ||
+        !twinpath::ScriptPlayer::ScreenPointOf(*twinpath::page->engine, nameOrPath, at))
+        return "null";
+    twinpath::page->lastPoint = "[" + std::to_string(at.x) + "," + std::to_string(at.y) + "]";
+    return twinpath::page->lastPoint.c_str();
 }
 
 }  // extern "C"
