@@ -39,6 +39,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::funct
     window_.DrawableSize(drawableW_, drawableH_);
     fences_ = std::make_unique<FrameFences>();
     renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
+    if (!config.bakedGlyphs.empty()) renderer_->UseBakedGlyphs(config.bakedGlyphs);
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;
