@@ -217,8 +217,9 @@ void BakedGlyphAtlas::Choose() {
         }
     }
     if (best == chosen_) return;
+    const bool placing = chosen_ >= 0;
     chosen_ = best;
-    StartOver();
+    if (placing) StartOver();  // glyphs of the other bake were placed
 }
 
 void BakedGlyphAtlas::StartOver() {
