@@ -147,6 +147,8 @@ bool WebBackend::Open(std::string& error) {
     renderer_ = std::make_unique<Renderer>(log_, assetDir_, [this]() -> std::unique_ptr<GlyphAtlas> {
         return MakeWebGlyphs(log_);
     });
+    // Texts from the glyphs baked with the build (no font renderer here).
+    renderer_->UseBakedGlyphs(assetDir_ + "/glyphs");
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;
