@@ -120,6 +120,8 @@ int Start(const Options& o) {
         EM_ASM({ if (Module.twinpathFail) Module.twinpathFail(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    // The first scene lays itself out for the canvas it starts on.
+    engine.screenSize = g.backend.drawableSize();
     engine.screenDpi = o.dpi ? *o.dpi : g.backend.ScreenDpi();
     if (o.dpi) g.backend.KeepDpi();
     log.Write("Screen density: " + std::to_string(static_cast<int>(engine.screenDpi + 0.5f)) + " dpi");
@@ -127,8 +129,9 @@ int Start(const Options& o) {
     engine.SetAudio(g.audio.get());
     g.backend.SetAudio(g.audio.get());
     // The title needs only its own picture; the rest of the files come
-    // behind it, and the game waits on the title until they are there.
-    g.backend.HoldWhile([] { return !page->restLoaded; });
+    // behind it. The title's own time runs meanwhile; a scene after it (or
+    // one started from the query string) waits for them before it is drawn.
+    g.backend.HoldWhile([] { return !page->restLoaded && page->engine->activeSceneName() != SceneName::Start; });
     g.backend.OnPresented([](long) {
         WebGame& p = *page;
         if (!p.titleSaid) {
