@@ -94,7 +94,16 @@ def main():
     def of(name):
         return (name, os.path.join(asset_dir, name))
     title = [of("manifest.txt")] + [of(n) for n in names if n.startswith("Start/")]
-    rest = [of(n) for n in names if not n.startswith("Start/")]
+    # A game mode's pictures (Main/1 .. Main/5) and a tile style's faces
+    # (Cells/NAME) come when a game of them starts: a player of one mode and
+    # one style never downloads the others.
+    folders = {}
+    for n in names:
+        parts = n.split("/")
+        if len(parts) > 2 and ((parts[0] == "Main" and parts[1].isdigit()) or parts[0] == "Cells"):
+            folders.setdefault(parts[0] + "/" + parts[1], []).append(of(n))
+    apart = {name for part in folders.values() for name, _ in part}
+    rest = [of(n) for n in names if not n.startswith("Start/") and n not in apart]
     # The baked glyphs, one pack for each screen size baked: the page takes
     # the one nearest its own (as the atlas would choose) and lists it alone.
     # The title shows no text, so they come after it.
@@ -115,11 +124,14 @@ def main():
                               "files": [("glyphs/" + n, os.path.join(glyph_dir, n)) for n in files]})
     with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
         packs = [("title.pack", title), ("rest.pack", rest)] + [(b["pack"], b["files"]) for b in bakes]
+        packs += [(folder.replace("/", "-") + ".pack", part) for folder, part in sorted(folders.items())]
         for pack, part in packs:
             size = write_pack(os.path.join(out_dir, pack), part, pool)
             print(f"{pack}: {len(part)} files, {size} bytes")
     with open(os.path.join(out_dir, "glyphs.json"), "w", encoding="utf-8") as out:
         json.dump([{k: b[k] for k in ("metrics", "width", "height", "pack")} for b in bakes], out)
+    with open(os.path.join(out_dir, "folders.json"), "w", encoding="utf-8") as out:
+        json.dump({folder: folder.replace("/", "-") + ".pack" for folder in sorted(folders)}, out)
 
 
 if __name__ == "__main__":
