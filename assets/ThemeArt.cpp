@@ -441,6 +441,7 @@ void AddThemeArt(Catalog& c) {
         c.Picture(f + "pbp_pause", [n] { return PauseBadge(n); });
         c.Picture(f + "pause_resume", [n] { return PanelButton(n, Icon::Next, "Resume", 0); });
         c.Picture(f + "pause_restart", [n] { return PanelButton(n, Icon::Replay, "Restart", 1); });
+        c.Picture(f + "pbp_undo", [n] { return PlayButton(n, Icon::Undo, "Undo", false, false); });
         c.Picture(f + "done_clear", [n] { return ClearTitle(n); });
         c.Picture(f + "done_again", [n] { return PanelButton(n, Icon::Replay, "Again", 1); });
         c.Picture(f + "done_next", [n] { return PanelButton(n, Icon::Next, "Next", 0); });

@@ -3,6 +3,7 @@
 // app's trip to the background; and the tap that cuts the opening flight
 // short.
 
+#include "play/BoardCursor.h"
 #include "play/PlayScript.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
@@ -104,9 +105,13 @@ void PlayScript::HandlePauseKeys() {
     // Real frame time: the game's timers stand still while paused.
     PauseBusyTime.TickFromZero(e.time.deltaTime);
     const InputState& in = e.input;
+    // Space picks under the board's cursor while it shows, and presses the
+    // focused button of a panel; else it pauses and resumes.
+    bool spaceFree = SpacePauses && !e.uiFocus.focused();
+    if (const auto* cursor = gameObject()->GetComponent<BoardCursor>(); cursor && cursor->shown()) spaceFree = false;
     if (in.GetKeyDown("Escape"))
         OnBack();
-    else if (in.GetKeyDown("P") || (SpacePauses && in.GetKeyDown("Space")))
+    else if (in.GetKeyDown("P") || (spaceFree && in.GetKeyDown("Space")))
         TogglePause();
 }
 

@@ -70,10 +70,12 @@ struct PlayScriptFields {
     GameObject* MessBack = nullptr;
     Text *TileCaption = nullptr, *BestCaption = nullptr;
     Button *HintButton = nullptr, *ReshuffleButton = nullptr;
+    Button* UndoButton = nullptr;  // none in the challenge mode
     Text *HintText = nullptr, *ReshuffleText = nullptr;
     GameObject* FinalPanelObject = nullptr;
     Text* FinalTimeText = nullptr;
     Text* NewBestText = nullptr;  // on the win panel, shown for a new best
+    Text* UndoNoteText = nullptr;  // on the win panel, shown after an undo
     GameObject* OverPanelObject = nullptr;
     GameObject* ProgressShowBarObj = nullptr;
     ProgressShowBar* ShowBarObj = nullptr;
@@ -206,6 +208,9 @@ public:
 
     // ---- HUD and panels ----
     int ThemeNumber() const;
+    // The "Main/N" picture folder of a game of that mode: the platform
+    // fetches it before the board is drawn where files come late (the web).
+    static int ThemeNumberOf(int selChallenge, bool selModern);
     void InitBackGround();
     void InitMenuPanel();
     void InitFinalPanel();
@@ -219,6 +224,9 @@ public:
     void ShowGameOverPanel();
     void OnButtonHint();
     void OnButtonReshuffle();
+    // Takes the latest removal back (bottom bar, "Z" and "Ctrl+Z"); the
+    // challenge mode has none.
+    void OnButtonUndo();
 
     // ---- pause and Back ----
     static constexpr const char* PauseReason = "pause";
@@ -238,8 +246,9 @@ public:
     // The keys of the play screen that work while paused too (P, Space,
     // Escape); called once a frame by the PauseKeys behaviour.
     void HandlePauseKeys();
-    // Space pauses, unless another control of the play screen (the keyboard
-    // cursor) takes it: that control sets this false while it does.
+    // Space pauses, except while the board's cursor shows or a button has
+    // the keyboard focus (theirs then), or while another control of the
+    // play screen sets this false.
     bool SpacePauses = true;
     // A tap before the clock starts: the cubes land at once and the board
     // is ready; the clock then starts after the usual wait (unless that
@@ -260,6 +269,8 @@ private:
     void StepMachine();
     void OnWinSeen();
     void StoreResult(float clock, int score);
+    // A win after an undo keeps no record; a relax level still opens the next.
+    void StoreUndoneWin(float clock);
     void EndOfGameAds();
     bool AcceptButton();
     void SendToBoard(const std::string& message, const MessageArg& arg);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "board/PathFollower.h"
+#include "play/BoardCursor.h"
 #include "render/DrawListBuilder.h"
 #include "tests/play/PlayFixture.h"
 #include "tests/support/Need.h"
@@ -226,6 +227,35 @@ TEST_F(PauseTest, RestartAndMenuLeaveThePausedGame) {
             EXPECT_FALSE(play->view().StartRunFlag);  // a new opening
         }
     }
+}
+
+// Space is the board cursor's while it shows (a pick) and a focused
+// button's on the panel (its press); only otherwise does it pause.
+TEST_F(PauseTest, SpaceGoesToTheCursorAndToAFocusedButtonFirst) {
+    StartGame(0, 0);
+    Key("Right");
+    ASSERT_TRUE(Need<BoardCursor>(play->gameObject()).shown());
+    Key("Space");
+    EXPECT_FALSE(play->view().PauseFlag);
+    EXPECT_EQ(BoardStatics::SeledCount, 1);
+    Key("P");
+    ASSERT_TRUE(play->view().PauseFlag);
+    Run(0.5f);  // the panel's lock-out
+    Key("Tab");
+    Key("Down");
+    ASSERT_NE(engine.uiFocus.focused(), nullptr);
+    EXPECT_EQ(engine.uiFocus.focused()->gameObject()->Path(), HudPath::PbRestart);
+    const long loads = engine.sceneLoads();
+    Key("Space");
+    ASSERT_TRUE(RunUntil([&] { return engine.sceneLoads() != loads; }, 1));
+    EXPECT_EQ(engine.activeSceneName(), SceneName::MainGame);
+    EXPECT_FALSE(engine.paused());
+    // With nothing focused and no cursor, Space pauses and resumes.
+    Run(0.5f);
+    Key("Space");
+    EXPECT_TRUE(play->view().PauseFlag);
+    Key("Space");
+    EXPECT_FALSE(play->view().PauseFlag);
 }
 
 // Every cube of the board on its cell, whole and facing the player, with no
