@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <memory>
+#include <random>
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +18,8 @@ namespace {
 // Faces with more tiles than this are searched without the matching checks
 // (no shipped deal has them; text fixtures may).
 constexpr int kMatchLimit = 16;
+// The first run's share of the node bound; each run after it gets twice the last.
+constexpr long kFirstRunNodes = 500;
 
 // Free cells of a grid as prefix sums, and the four straight walks from a
 // cell: the two-turn rule on them, as the game's pair count decides it.
@@ -151,16 +154,26 @@ public:
         started_ = std::chrono::steady_clock::now();
     }
 
+    // Runs of the search with a growing share of the bound, each ordering
+    // ties differently: a deal that can be cleared is mostly cleared
+    // quickly, or after a bad early choice not for a long time. What a run
+    // proves dead stays proved for the next.
     SolveResult Run() {
         SolveResult result;
-        bool cleared = false;
-        if (!outOfReach_ && !AnyFaceDead()) cleared = Dfs();
+        bool cleared = false, decided = outOfReach_ || AnyFaceDead() || LastPairsDead();
+        long budget = kFirstRunNodes;
+        for (run_ = 0; !decided && !outOfTime_ && nodes_ < limits_.maxNodes; ++run_, budget *= 2) {
+            runLimit_ = std::min(limits_.maxNodes, nodes_ + budget);
+            gaveUp_ = false;
+            cleared = Dfs();
+            decided = cleared || !gaveUp_;
+        }
         result.nodes = nodes_;
         if (cleared) {
             result.outcome = SolveOutcome::Cleared;
             result.moves = path_;
         } else {
-            result.outcome = gaveUp_ ? SolveOutcome::GaveUp : SolveOutcome::Stuck;
+            result.outcome = decided ? SolveOutcome::Stuck : SolveOutcome::GaveUp;
         }
         return result;
     }
@@ -174,6 +187,10 @@ private:
         int rank;
     };
 
+    static bool Shut(const Geometry::Reach& r, const Tile& t) {
+        return r.left == t.x && r.right == t.x && r.down == t.y && r.up == t.y;
+    }
+
     unsigned AliveSet(int face) const {
         unsigned set = 0;
         const std::vector<int>& ids = faces_[face];
@@ -183,38 +200,56 @@ private:
     }
 
     // This face's tiles can no longer all be paired: some tile has no
-    // partner left even with every other tile gone, or its last two stand
-    // crossed with the last two of another face.
+    // partner left even with every other tile gone.
     bool FaceDead(int face) const {
         const std::vector<int>& ids = faces_[face];
         if (static_cast<int>(ids.size()) > kMatchLimit) return false;
         const unsigned set = AliveSet(face);
         if (__builtin_popcount(set) % 2 != 0) return true;
-        if (!PerfectMatching(set, ever_[face], nullptr)) return true;
-        if (__builtin_popcount(set) == 2) {
-            const Tile& a = tiles_[ids[__builtin_ctz(set)]];
-            const Tile& b = tiles_[ids[31 - __builtin_clz(set)]];
-            if (std::abs(a.x - b.x) == 1 && std::abs(a.y - b.y) == 1) {
-                // The other corners of their square: one other face's last two?
-                const int c = TileAt(a.x, b.y), d = TileAt(b.x, a.y);
-                if (c >= 0 && d >= 0 && tiles_[c].face == tiles_[d].face && tiles_[c].face != face &&
-                    __builtin_popcount(AliveSet(tiles_[c].face)) == 2)
-                    return true;
+        return !PerfectMatching(set, ever_[face], nullptr);
+    }
+
+    // The faces down to their last two tiles, on their own (every other
+    // tile gone, the walls kept): each such pair has one way to go, and
+    // removing a pair that joins can only help the others, so taking any
+    // that joins until none does decides it. When some are left, the
+    // position is dead whatever happens to the other tiles: two faces that
+    // stand crossed in a square, say.
+    bool LastPairsDead() {
+        std::vector<std::pair<int, int>> pairs;
+        auto& blocked = scratch_;
+        blocked = walls_;
+        for (std::size_t f = 0; f < faces_.size(); ++f) {
+            const unsigned set = static_cast<int>(faces_[f].size()) <= kMatchLimit ? AliveSet(static_cast<int>(f)) : 0;
+            if (__builtin_popcount(set) != 2) continue;
+            const int a = faces_[f][__builtin_ctz(set)], b = faces_[f][31 - __builtin_clz(set)];
+            pairs.push_back({a, b});
+            blocked[tiles_[a].x][tiles_[a].y] = blocked[tiles_[b].x][tiles_[b].y] = 1;
+        }
+        for (bool progress = true; progress && !pairs.empty();) {
+            progress = false;
+            lastPairs_.Build(blocked, width_, height_);
+            for (std::size_t i = 0; i < pairs.size();) {
+                const Tile& a = tiles_[pairs[i].first];
+                const Tile& b = tiles_[pairs[i].second];
+                if (lastPairs_.Connected(a.x, a.y, lastPairs_.ReachOf(a.x, a.y), b.x, b.y, lastPairs_.ReachOf(b.x, b.y))) {
+                    // Joined on the grid as it was; freeing more keeps it so.
+                    blocked[a.x][a.y] = blocked[b.x][b.y] = 0;
+                    pairs[i] = pairs.back();
+                    pairs.pop_back();
+                    progress = true;
+                } else {
+                    ++i;
+                }
             }
         }
-        return false;
+        return !pairs.empty();
     }
 
     bool AnyFaceDead() const {
         for (std::size_t f = 0; f < faces_.size(); ++f)
             if (FaceDead(static_cast<int>(f))) return true;
         return false;
-    }
-
-    int TileAt(int x, int y) const {
-        for (std::size_t i = 0; i < tiles_.size(); ++i)
-            if (alive_[i] && tiles_[i].x == x && tiles_[i].y == y) return static_cast<int>(i);
-        return -1;
     }
 
     void Remove(int a, int b) {
@@ -238,10 +273,10 @@ private:
     }
 
     bool OverBound() {
-        if (++nodes_ > limits_.maxNodes) return gaveUp_ = true;
+        if (++nodes_ > runLimit_) return gaveUp_ = true;
         if (limits_.maxSeconds > 0 && (nodes_ & 63) == 0) {
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - started_;
-            if (spent.count() > limits_.maxSeconds) return gaveUp_ = true;
+            if (spent.count() > limits_.maxSeconds) return gaveUp_ = outOfTime_ = true;
         }
         return false;
     }
@@ -268,7 +303,11 @@ private:
                 for (std::size_t j = i + 1; j < ids.size(); ++j) {
                     if (!alive_[ids[j]]) continue;
                     const Tile& b = tiles_[ids[j]];
-                    if (!geometry_.Connected(a.x, a.y, reach_[ids[i]], b.x, b.y, reach_[ids[j]])) continue;
+                    // A tile with no free cell beside it joins only a neighbour.
+                    const bool joined = Shut(reach_[ids[i]], a) || Shut(reach_[ids[j]], b)
+                                            ? std::abs(a.x - b.x) + std::abs(a.y - b.y) == 1
+                                            : geometry_.Connected(a.x, a.y, reach_[ids[i]], b.x, b.y, reach_[ids[j]]);
+                    if (!joined) continue;
                     moves.push_back({ids[i], ids[j], 0});
                     if (small) now[i] |= 1u << j, now[j] |= 1u << i;
                 }
@@ -299,10 +338,17 @@ private:
             if (!gaveUp_) dead_.insert(hash_);
             return false;
         }
+        if (run_ > 0) {
+            // Later runs keep only the first preference and break ties anew.
+            std::shuffle(moves.begin(), moves.end(), rng_);
+            for (Move& m : moves) m.rank = m.rank >= 1000 ? 1 : 0;
+        }
         std::stable_sort(moves.begin(), moves.end(), [](const Move& l, const Move& r) { return l.rank < r.rank; });
         for (const Move& m : moves) {
             Remove(m.a, m.b);
-            if (!FaceDead(tiles_[m.a].face) && Dfs()) return true;
+            const int face = tiles_[m.a].face;
+            const bool dead = FaceDead(face) || (__builtin_popcount(AliveSet(face)) == 2 && LastPairsDead());
+            if (!dead && Dfs()) return true;
             Restore(m.a, m.b);
             if (gaveUp_) return false;
         }
@@ -324,8 +370,14 @@ private:
     int left_ = 0;
     bool outOfReach_ = false;
     bool gaveUp_ = false;
+    bool outOfTime_ = false;
     long nodes_ = 0;
+    long runLimit_ = 0;
+    int run_ = 0;
+    std::mt19937 rng_{20261225};
     Geometry geometry_;
+    Geometry lastPairs_;
+    std::array<std::array<unsigned char, GridSize>, GridSize> scratch_{};
     std::unordered_set<std::uint64_t> dead_;
     std::vector<SolverMove> path_;
     std::chrono::steady_clock::time_point started_;

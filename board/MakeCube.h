@@ -14,6 +14,7 @@
 
 #include "board/BoardGrid.h"
 #include "board/Cells.h"
+#include "board/DealSolver.h"
 #include "state/FaceNames.h"
 #include "board/PairCounter.h"
 #include "board/PickRule.h"
@@ -91,6 +92,17 @@ struct MakeCubeFields {
     int DealsRun = 0;
     int PairCountsRun = 0;
 
+    // The player's "Solvable deals" option: a deal or reshuffle is drawn
+    // again until the solver proves it can be cleared, at most this many
+    // times, each deal within the solver's bound.
+    bool SolvableDeals = false;
+    static constexpr int MaxSolvableRedraws = 12;
+    static constexpr SolverLimits DealSolverLimits{4000, 0.0};
+    // The latest deal's answer and how many draws it took (for tests).
+    SolveResult LastSolve;
+    int LastSolveDraws = 0;
+    int SolverGaveUpDraws = 0;
+
     // Where the layout file is looked for (the working directory by default).
     std::string LayoutFilePath = "mjdef.txt";
     // The random source and log; the engine's once the board is awake.
@@ -135,6 +147,10 @@ public:
     int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
+    // With the option on: is the deal just drawn the one to keep? True when
+    // the solver proves it can be cleared, and on the last draw allowed (the
+    // plain deal stands, with a log line).
+    bool KeepDeal(int draw, const char* what);
     // The message line's word that the board reshuffled itself, in the
     // game's language.
     static const char* NoPairsText(bool chinese);
