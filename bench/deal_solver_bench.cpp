@@ -72,39 +72,44 @@ constexpr LevelSet kSets[] = {
     {"difficulty", 0, 0, 4, false, 50},  {"modern", 0, 0, 4, true, 50},
 };
 
-// The bound the game gives the solver for one deal.
-constexpr SolverLimits GameLimits() { return MakeCubeFields::DealSolverLimits; }
+constexpr RedrawBudget kBudget = MakeCubeFields::SolvableBudget;
 
 double Micros(std::chrono::steady_clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
 // Per level, `trials` games with the option on: the first draw of each is
 // a plain deal (the share); the draws until one is proved clearable are
-// what the option costs. Style 0 (34 faces) on the default portrait screen.
+// what the option costs; a game that runs out of draws or of the bound
+// keeps a plain deal, and a layout may do so in every game. Style 0 (34
+// faces) on the default portrait screen.
 void SolvableDealFigures(benchmark::State& state) {
     const LevelSet& set = kSets[state.range(0)];
     const int trials = static_cast<int>(state.range(1)) * set.trialScale;
-    long plain = 0, plainCleared = 0, games = 0, draws = 0, maxDraws = 0, gaveUp = 0, neverCleared = 0;
+    long plain = 0, plainCleared = 0, plainStuck = 0, noDealClears = 0, games = 0, draws = 0, maxDraws = 0, gaveUp = 0, neverCleared = 0;
     std::vector<double> times;
     for (auto _ : state) {
-        for (int level = 0; level < set.levels; ++level)
+        for (int level = 0; level < set.levels; ++level) {
+            const long leftPlainBefore = neverCleared;
             for (int t = 0; t < trials; ++t) {
                 GameBoard board(set.selChallenge, set.challDiff, level, set.modern, 0, 0.5625f,
                                 static_cast<std::uint32_t>(1 + level * 131 + t * 7919));
                 ++games;
                 int n = 0;
+                long spent = 0;
                 for (;;) {
                     const BoardGrid& g = board.Deal();
                     const auto t0 = std::chrono::steady_clock::now();
-                    const SolveResult r = DealSolver::Solve(g, GameLimits());
+                    const SolveResult r = DealSolver::Solve(g, kBudget.Next(spent));
+                    spent += r.nodes;
                     times.push_back(Micros(std::chrono::steady_clock::now() - t0));
                     ++n;
                     if (n == 1) {
                         ++plain;
                         if (r.outcome == SolveOutcome::Cleared) ++plainCleared;
+                        if (r.outcome == SolveOutcome::Stuck) ++plainStuck;
                     }
                     if (r.outcome == SolveOutcome::GaveUp) ++gaveUp;
                     if (r.outcome == SolveOutcome::Cleared) break;
-                    if (n == MakeCubeFields::MaxSolvableRedraws) {
+                    if (n == kBudget.maxDraws || kBudget.Next(spent).maxNodes == 0) {
                         ++neverCleared;
                         break;
                     }
@@ -112,9 +117,13 @@ void SolvableDealFigures(benchmark::State& state) {
                 draws += n;
                 maxDraws = std::max<long>(maxDraws, n);
             }
+            if (neverCleared - leftPlainBefore == trials) ++noDealClears;
+        }
     }
     std::sort(times.begin(), times.end());
     state.counters["plain_clearable_pct"] = 100.0 * static_cast<double>(plainCleared) / static_cast<double>(plain);
+    state.counters["plain_stuck_pct"] = 100.0 * static_cast<double>(plainStuck) / static_cast<double>(plain);
+    state.counters["layouts_never_cleared"] = static_cast<double>(noDealClears);
     state.counters["draws_mean"] = static_cast<double>(draws) / static_cast<double>(games);
     state.counters["draws_max"] = static_cast<double>(maxDraws);
     state.counters["solves"] = static_cast<double>(times.size());
@@ -136,7 +145,7 @@ void SolverLargestBoard(benchmark::State& state) {
         for (int i = 0; i < deals; ++i) {
             const BoardGrid& g = board.Deal();
             const auto t0 = std::chrono::steady_clock::now();
-            const SolveResult r = DealSolver::Solve(g, GameLimits());
+            const SolveResult r = DealSolver::Solve(g, {kBudget.dealNodes, 0.0});
             times.push_back(Micros(std::chrono::steady_clock::now() - t0));
             cleared += r.outcome == SolveOutcome::Cleared;
             gaveUp += r.outcome == SolveOutcome::GaveUp;

@@ -11,6 +11,7 @@
 // Deciding this is hard in general, so the search has a bound (nodes, and a
 // time if asked for); on the bound it gives up and says so.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -52,5 +53,18 @@ public:
 };
 
 const char* SolveOutcomeName(SolveOutcome outcome);
+
+// How far "Solvable deals" goes for one deal or reshuffle: each draw gets
+// the solver's bound for one deal, within what is left of the bound for
+// all draws, and at most so many draws. Most layouts need a draw or two;
+// those with walls and two tiles of a face, many cheap ones.
+struct RedrawBudget {
+    int maxDraws = 2000;
+    long dealNodes = 4000;
+    long totalNodes = 40000;
+
+    // The bound for the next draw after `spent` nodes; none left is 0.
+    SolverLimits Next(long spent) const { return {std::max(0L, std::min(dealNodes, totalNodes - spent)), 0.0}; }
+};
 
 }  // namespace twinpath

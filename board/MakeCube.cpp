@@ -345,17 +345,18 @@ void MakeCube::RunReshuffleStep() {
 }
 
 bool MakeCube::KeepDeal(int draw, const char* what) {
-    LastSolve = DealSolver::Solve(Grid(), DealSolverLimits);
+    if (draw == 0) SolverNodesSpent = 0, SolverGaveUpDraws = 0;
+    LastSolve = DealSolver::Solve(Grid(), SolvableBudget.Next(SolverNodesSpent));
     LastSolveDraws = draw + 1;
-    if (draw == 0) SolverGaveUpDraws = 0;
+    SolverNodesSpent += LastSolve.nodes;
     if (LastSolve.outcome == SolveOutcome::Cleared) return true;
     // A deal the solver could not decide in its bound is drawn again too:
     // another is mostly proved at once.
     if (LastSolve.outcome == SolveOutcome::GaveUp) ++SolverGaveUpDraws;
-    if (draw + 1 < MaxSolvableRedraws) return false;
+    if (draw + 1 < SolvableBudget.maxDraws && SolvableBudget.Next(SolverNodesSpent).maxNodes > 0) return false;
     BoardLog->Write(std::string("Solvable deals: no ") + what + " of " + std::to_string(draw + 1) +
                     " draws was proved clearable (the solver gave up on " + std::to_string(SolverGaveUpDraws) +
-                    "); the last stands");
+                    " after " + std::to_string(SolverNodesSpent) + " positions in all); the last stands");
     return true;
 }
 

@@ -97,14 +97,14 @@ struct MakeCubeFields {
     int PairCountsRun = 0;
 
     // The player's "Solvable deals" option: a deal or reshuffle is drawn
-    // again until the solver proves it can be cleared, at most this many
-    // times, each deal within the solver's bound.
+    // again until the solver proves it can be cleared, within this budget.
     bool SolvableDeals = false;
-    static constexpr int MaxSolvableRedraws = 12;
-    static constexpr SolverLimits DealSolverLimits{4000, 0.0};
-    // The latest deal's answer and how many draws it took (for tests).
+    static constexpr RedrawBudget SolvableBudget{};
+    // The latest deal's answer, how many draws and solver nodes it took,
+    // and on how many draws the solver gave up (for tests).
     SolveResult LastSolve;
     int LastSolveDraws = 0;
+    long SolverNodesSpent = 0;
     int SolverGaveUpDraws = 0;
 
     // Where the layout file is looked for (the working directory by default).
