@@ -53,6 +53,7 @@ public:
     bool SetFlag = false;
     bool LangZhFlag = false;
     bool SolvableDeals = false;
+    bool HelpKeysPage = false;  // the help shows its keys page
     std::array<float, 30> RecordTime{};
 
 private:
@@ -60,6 +61,9 @@ private:
     void WriteSetting();
     void InitMenuPanel();
     void ShowSubDialog(int rei);
+    void ShowHelpPage(bool keys);
+    // The keys of the help and the records panel; true when one was used.
+    bool PageKeys();
     void SetSoundStatus();
     void SetSolvableStatus();
     void SetStyleStatus();

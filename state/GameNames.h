@@ -158,6 +158,7 @@ inline constexpr char MjboxFrame[] = "Genal/MjboxFrame";
 inline constexpr char MjboxFrame1[] = "Genal/MjboxFrame1";
 inline constexpr char MjBoxMask[] = "Genal/MjBoxMask";
 inline constexpr char MjBoxHint[] = "Genal/MjBoxHint";
+inline constexpr char MjBoxCursor[] = "Genal/MjBoxCursor";
 inline constexpr char MjboxBack[] = "Genal/MjboxBack";
 inline constexpr char PathLine[] = "Genal/PathLine";
 inline constexpr char Spark[] = "MyParticles/spark";
