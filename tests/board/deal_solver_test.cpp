@@ -11,6 +11,8 @@
 
 #include "board/BoardGrid.h"
 #include "board/DealSolver.h"
+#include "board/MakeCube.h"
+#include "state/CrossSceneState.h"
 
 namespace twinpath {
 namespace {
@@ -173,6 +175,31 @@ TEST(DealSolverTest, GivesUpOnItsBoundAndSaysSo) {
     if (full.outcome == SolveOutcome::Cleared) {
         EXPECT_EQ(Replay(g, full.moves), "");
     }
+}
+
+// The board with the option on: a stuck deal is drawn again, and when the
+// budget is spent the deal stands and the log says so (not a silent pass).
+TEST(DealSolverTest, TheBoardKeepsAStuckDealOnlyWhenItsDrawsRunOut) {
+    ResetCrossSceneState();
+    MakeCube cube;
+    cube.view().BoardLog->SetQuiet(true);
+    const BoardGrid crossed = BoardGrid::FromText({"....", ".AB.", ".BA.", "....", "...."});
+    cube.TestCells() = crossed.cells;
+    BoardStatics::DefMaxX = crossed.extents.DefMaxX;
+    BoardStatics::DefMaxY = crossed.extents.DefMaxY;
+    cube.TestFields().ExtDefMaxY = crossed.extents.ExtDefMaxY;
+
+    EXPECT_FALSE(cube.KeepDeal(0, "deal"));
+    EXPECT_EQ(cube.view().LastSolve.outcome, SolveOutcome::Stuck);
+    const int last = MakeCubeFields::SolvableBudget.maxDraws - 1;
+    EXPECT_TRUE(cube.KeepDeal(last, "deal"));
+    EXPECT_TRUE(cube.view().BoardLog->Contains("Solvable deals: no deal of " + std::to_string(last + 1) + " draws"));
+
+    const BoardGrid open = BoardGrid::FromText({"....", ".AB.", ".AB.", "....", "...."});
+    cube.TestCells() = open.cells;
+    EXPECT_TRUE(cube.KeepDeal(0, "reshuffle"));
+    EXPECT_EQ(cube.view().LastSolve.outcome, SolveOutcome::Cleared);
+    EXPECT_EQ(cube.view().LastSolveDraws, 1);
 }
 
 }  // namespace
