@@ -138,6 +138,16 @@ Image RoundButton(Icon icon, Color face, Color dark) {
     return img;
 }
 
+// The solvable-deals toggle: a tick over its word, lit when on.
+Image SolvableButton(bool on) {
+    Image img(170, 170);
+    const Color face = on ? Rgb(0x5cbf5a) : Rgb(0x9aa0a8), dark = on ? Rgb(0x2a7a2e) : Rgb(0x50565e);
+    DrawButtonBody(img, face, dark, 80);
+    DrawIcon(img, Icon::Check, {85, 62}, 70);
+    DrawLabel(img, "Solvable", {85, 126}, 30, Darker(dark, 0.45f), 140);
+    return img;
+}
+
 Image StyleCard(int style) {
     // Each style's first face; the mahjong styles show one circle and the first flower.
     static const int faces[5] = {kOneCircle, kFirstFlower, 0, 0, 0};
@@ -505,6 +515,8 @@ void AddMenuArt(Catalog& c) {
     c.Picture("Menu/pb_sound_on", [] { return RoundButton(Icon::SoundOn, kGold, kGoldDeep); });
     c.Picture("Menu/pb_sound_off", [] { return RoundButton(Icon::SoundOff, Rgb(0x9aa0a8), Rgb(0x50565e)); });
     c.Picture("Menu/pb_help", [] { return RoundButton(Icon::Help, kGold, kGoldDeep); });
+    c.Picture("Menu/pb_solvable_on", [] { return SolvableButton(true); });
+    c.Picture("Menu/pb_solvable_off", [] { return SolvableButton(false); });
     for (int s = 0; s < 5; ++s) c.Picture("Menu/style_" + std::to_string(s), [s] { return StyleCard(s); });
     c.Picture("Menu/style_sel", StyleMarker);
     c.Picture("Menu/sub_panel", SubPanel);

@@ -11,6 +11,7 @@
 #include "engine/InputFile.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "state/StoreKeys.h"
 
 namespace twinpath {
 
@@ -86,10 +87,14 @@ void MakeCube::Start() {
     if (SelChallenge == 1) PlayStatus::DefMaxRunTime = CaleRunMaxTime(SelLevel);
     CreateCube(0);
     CreateMaskCube();
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        RandomStartup(true);
-        PlayStatus::enPairAmounmt = CheckEnPairAmount();
-        if (PlayStatus::enPairAmounmt >= 1) break;
+    SolvableDeals = StoreKeys::ReadSelSolvable(engine().store);
+    for (int draw = 0;; ++draw) {
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            RandomStartup(true);
+            PlayStatus::enPairAmounmt = CheckEnPairAmount();
+            if (PlayStatus::enPairAmounmt >= 1) break;
+        }
+        if (!SolvableDeals || KeepDeal(draw, "deal")) break;
     }
     SetStartPathToObj();
     PlayStatus::enPairAmounmt = CheckEnPairAmount();
@@ -323,11 +328,16 @@ void MakeCube::RunReshuffleStep() {
     // Undoing the removal that left no pair puts the tiles back as well.
     if (NoPairReshuffle) Undo.NoteReshuffle(Grid());
     NoPairReshuffle = false;
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        RandomStartup(false);
-        FunctionKeyBusyTime = 1.5f;
-        PlayStatus::enPairAmounmt = CheckEnPairAmount();
-        if (PlayStatus::enPairAmounmt > 0) return;
+    for (int draw = 0;; ++draw) {
+        bool paired = false;
+        for (int attempt = 0; attempt < 10 && !paired; ++attempt) {
+            RandomStartup(false);
+            FunctionKeyBusyTime = 1.5f;
+            PlayStatus::enPairAmounmt = CheckEnPairAmount();
+            paired = PlayStatus::enPairAmounmt > 0;
+        }
+        if (!paired) break;
+        if (!SolvableDeals || KeepDeal(draw, "reshuffle")) return;
     }
     // Walls can hold the last tiles where no deal of their faces joins
     // them, and the game would never end: the tiles move to other cells of
@@ -342,6 +352,22 @@ void MakeCube::RunReshuffleStep() {
             return;
         }
     }
+}
+
+bool MakeCube::KeepDeal(int draw, const char* what) {
+    if (draw == 0) SolverNodesSpent = 0, SolverGaveUpDraws = 0;
+    LastSolve = DealSolver::Solve(Grid(), SolvableBudget.Next(SolverNodesSpent));
+    LastSolveDraws = draw + 1;
+    SolverNodesSpent += LastSolve.nodes;
+    if (LastSolve.outcome == SolveOutcome::Cleared) return true;
+    // A deal the solver could not decide in its bound is drawn again too:
+    // another is mostly proved at once.
+    if (LastSolve.outcome == SolveOutcome::GaveUp) ++SolverGaveUpDraws;
+    if (draw + 1 < SolvableBudget.maxDraws && SolvableBudget.Next(SolverNodesSpent).maxNodes > 0) return false;
+    BoardLog->Write(std::string("Solvable deals: no ") + what + " of " + std::to_string(draw + 1) +
+                    " draws was proved clearable (the solver gave up on " + std::to_string(SolverGaveUpDraws) +
+                    " after " + std::to_string(SolverNodesSpent) + " positions in all); the last stands");
+    return true;
 }
 
 // ---------------------------------------------------------------- connection rule

@@ -14,6 +14,7 @@
 
 #include "board/BoardGrid.h"
 #include "board/Cells.h"
+#include "board/DealSolver.h"
 #include "state/FaceNames.h"
 #include "board/PairCounter.h"
 #include "board/PickRule.h"
@@ -95,6 +96,17 @@ struct MakeCubeFields {
     int DealsRun = 0;
     int PairCountsRun = 0;
 
+    // The player's "Solvable deals" option: a deal or reshuffle is drawn
+    // again until the solver proves it can be cleared, within this budget.
+    bool SolvableDeals = false;
+    static constexpr RedrawBudget SolvableBudget{};
+    // The latest deal's answer, how many draws and solver nodes it took,
+    // and on how many draws the solver gave up (for tests).
+    SolveResult LastSolve;
+    int LastSolveDraws = 0;
+    long SolverNodesSpent = 0;
+    int SolverGaveUpDraws = 0;
+
     // Where the layout file is looked for (the working directory by default).
     std::string LayoutFilePath = "mjdef.txt";
     // The random source and log; the engine's once the board is awake.
@@ -139,6 +151,10 @@ public:
     int CheckEnPairAmount();
     void SetReshuffle(int rei);
     void RunReshuffleStep();
+    // With the option on: is the deal just drawn the one to keep? True when
+    // the solver proves it can be cleared, and on the last draw allowed (the
+    // plain deal stands, with a log line).
+    bool KeepDeal(int draw, const char* what);
     // The message line's word that the board reshuffled itself, in the
     // game's language.
     static const char* NoPairsText(bool chinese);

@@ -168,6 +168,16 @@ void MenuScript::OnButtonSound(bool on) {
     SetSoundStatus();
 }
 
+void MenuScript::OnButtonSolvable(bool on) {
+    if (!Ready(DefMainPage)) return;
+    KeyBusyTime = 0.5f;
+    SolvableDeals = on;
+    // The board reads it when a game starts, from any way into a game.
+    engine().store.Commit(StoreChange("the solvable deals setting")
+                              .Set(StoreKeys::SelSolvable, StoreKeys::SelSolvableValue(on)));
+    SetSolvableStatus();
+}
+
 void MenuScript::OnButtonFruitStyle(int style) {
     if (!Ready(DefMainPage)) return;
     KeyBusyTime = 0.3f;
@@ -304,10 +314,14 @@ void MenuScript::InitMenuPanel() {
     Show(HelpDialogObject, false);
     PbSoundOnObject = scene.Find(MenuPath::PbSoundOn);
     PbSoundOffObject = scene.Find(MenuPath::PbSoundOff);
+    PbSolvableOnObject = scene.Find(MenuPath::PbSolvableOn);
+    PbSolvableOffObject = scene.Find(MenuPath::PbSolvableOff);
+    SolvableDeals = StoreKeys::ReadSelSolvable(engine().store);
     for (int i = 0; i < StyleCount; ++i) PbStyleObject[i] = scene.Find(MenuPath::PbStyle + std::to_string(i));
     if (!MainDialogObject || !Sub3DialogObject || !Sub4DialogObject || !SubChallDialogObject || !HelpDialogObject)
         engine().log.Warn("Menu: a page of the menu scene is missing");
     SetSoundStatus();
+    SetSolvableStatus();
     SetStyleStatus();
     ShowSubDialog(0);
 }
@@ -325,6 +339,11 @@ void MenuScript::ShowSubDialog(int rei) {
 void MenuScript::SetSoundStatus() {
     Show(PbSoundOnObject, SelectionState::SelSound);
     Show(PbSoundOffObject, !SelectionState::SelSound);
+}
+
+void MenuScript::SetSolvableStatus() {
+    Show(PbSolvableOnObject, SolvableDeals);
+    Show(PbSolvableOffObject, !SolvableDeals);
 }
 
 void MenuScript::SetStyleStatus() {

@@ -34,6 +34,8 @@ public:
     void OnButtonModern(bool modern);
     void OnButtonLevel(int difficulty);
     void OnButtonSound(bool on);
+    // Deals the solver proves can be cleared; stored at once.
+    void OnButtonSolvable(bool on);
     void OnButtonFruitStyle(int style);
     void OnButtonHelp();
     void OnButtonRecords();
@@ -50,6 +52,7 @@ public:
     long pageOpenedFrame_ = -1;  // the frame whose click opened a sub-menu
     bool SetFlag = false;
     bool LangZhFlag = false;
+    bool SolvableDeals = false;
     bool HelpKeysPage = false;  // the help shows its keys page
     std::array<float, 30> RecordTime{};
 
@@ -62,6 +65,7 @@ private:
     // The keys of the help and the records panel; true when one was used.
     bool PageKeys();
     void SetSoundStatus();
+    void SetSolvableStatus();
     void SetStyleStatus();
     void SetChallDifftatus();
     void SetLevelStatus();
@@ -77,6 +81,8 @@ private:
     GameObject* HelpDialogObject = nullptr;
     GameObject* PbSoundOnObject = nullptr;
     GameObject* PbSoundOffObject = nullptr;
+    GameObject* PbSolvableOnObject = nullptr;
+    GameObject* PbSolvableOffObject = nullptr;
     std::array<GameObject*, 5> PbStyleObject{};
     std::array<GameObject*, 4> SubButtonObject{};
     GameObject* SubButtonSelect = nullptr;

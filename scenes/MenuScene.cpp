@@ -86,16 +86,23 @@ void BuildMainPage(Engine& e, GameObject* canvas, MenuScript* menu) {
     }
 
     // The sound marker shown is the button: on turns it off, off turns it on.
-    GameObject* on = UiNode(e, page, "PbSoundOn", Vec2(-300, -775), Vec2(150, 150));
+    GameObject* on = UiNode(e, page, "PbSoundOn", Vec2(-360, -775), Vec2(150, 150));
     AddPicture(e, on, "Menu/pb_sound_on");
     AddButton(on, [menu] { menu->OnButtonSound(false); });
-    GameObject* off = UiNode(e, page, "PbSoundOff", Vec2(-300, -775), Vec2(150, 150));
+    GameObject* off = UiNode(e, page, "PbSoundOff", Vec2(-360, -775), Vec2(150, 150));
     AddPicture(e, off, "Menu/pb_sound_off");
     AddButton(off, [menu] { menu->OnButtonSound(true); });
-    GameObject* help = UiNode(e, page, "PbHelp", Vec2(0, -775), Vec2(150, 150));
+    // The solvable-deals toggle works the same way.
+    GameObject* solvableOn = UiNode(e, page, "PbSolvableOn", Vec2(-120, -775), Vec2(150, 150));
+    AddPicture(e, solvableOn, "Menu/pb_solvable_on");
+    AddButton(solvableOn, [menu] { menu->OnButtonSolvable(false); });
+    GameObject* solvableOff = UiNode(e, page, "PbSolvableOff", Vec2(-120, -775), Vec2(150, 150));
+    AddPicture(e, solvableOff, "Menu/pb_solvable_off");
+    AddButton(solvableOff, [menu] { menu->OnButtonSolvable(true); });
+    GameObject* help = UiNode(e, page, "PbHelp", Vec2(120, -775), Vec2(150, 150));
     AddPicture(e, help, "Menu/pb_help");
     AddButton(help, [menu] { menu->OnButtonHelp(); });
-    GameObject* records = UiNode(e, page, "PbRecords", Vec2(300, -775), Vec2(150, 150));
+    GameObject* records = UiNode(e, page, "PbRecords", Vec2(360, -775), Vec2(150, 150));
     AddPicture(e, records, "Menu/pb_records");
     AddButton(records, [menu] { menu->OnButtonRecords(); });
 }

@@ -43,6 +43,8 @@ inline constexpr char PbHelp[] = "MenuPanel/Canvas/MainMenu/PbHelp";
 inline constexpr char PbRecords[] = "MenuPanel/Canvas/MainMenu/PbRecords";
 inline constexpr char PbSoundOn[] = "MenuPanel/Canvas/MainMenu/PbSoundOn";
 inline constexpr char PbSoundOff[] = "MenuPanel/Canvas/MainMenu/PbSoundOff";
+inline constexpr char PbSolvableOn[] = "MenuPanel/Canvas/MainMenu/PbSolvableOn";
+inline constexpr char PbSolvableOff[] = "MenuPanel/Canvas/MainMenu/PbSolvableOff";
 // Style markers end in the style number; the style cards the player
 // presses are PbFruitStyle0 to PbFruitStyle4.
 inline constexpr char PbStyle[] = "MenuPanel/Canvas/MainMenu/PbStyle";

@@ -41,4 +41,7 @@ std::string TopTenDate(int difficulty, int entry, bool modern) {
 bool ReadSelSound(KeyValueStore& store) { return store.GetInt(SelSound) != 1; }
 int SelSoundValue(bool on) { return on ? 2 : 1; }
 
+bool ReadSelSolvable(KeyValueStore& store) { return store.GetInt(SelSolvable) == 1; }
+int SelSolvableValue(bool on) { return on ? 1 : 0; }
+
 }  // namespace twinpath::StoreKeys

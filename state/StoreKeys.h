@@ -15,6 +15,9 @@ inline const std::string SelSound = "SelSound";
 inline const std::string SelStyle = "SelStyle";
 inline const std::string RecordAllCount = "RecordAllCount";
 inline const std::string AdCount = "AdCount";
+// Deals the solver has proved can be cleared: 1 is on, anything else (a
+// missing key included) is off, so a game deals as it always did.
+inline const std::string SelSolvable = "SelSolvable";
 
 // Mode part of per-level record keys: "M" with the modern option, "C" + the
 // challenge difficulty in challenge mode, "L" + it in relax mode, "" in the
@@ -47,6 +50,9 @@ std::string TopTenDate(int difficulty, int entry, bool modern = false);
 // included) reads as on.
 bool ReadSelSound(KeyValueStore& store);
 int SelSoundValue(bool on);
+
+bool ReadSelSolvable(KeyValueStore& store);
+int SelSolvableValue(bool on);
 
 }  // namespace StoreKeys
 }  // namespace twinpath

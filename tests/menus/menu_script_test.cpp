@@ -333,6 +333,28 @@ TEST_F(MenuScriptTest, SettingsAreStoredOnlyWhenChangedAndOnlyOnTheWayOut) {
     EXPECT_EQ(store.GetInt(StoreKeys::SelStyle), 3);
 }
 
+TEST_F(MenuScriptTest, SolvableDealsToggleIsStoredAtOnceAndReadBack) {
+    OpenMenu();
+    EXPECT_TRUE(Shown(MenuPath::PbSolvableOff));
+    EXPECT_FALSE(Shown(MenuPath::PbSolvableOn));
+    ASSERT_TRUE(Tap(MenuPath::PbSolvableOff));
+    EXPECT_TRUE(Shown(MenuPath::PbSolvableOn));
+    EXPECT_EQ(store.GetInt(StoreKeys::SelSolvable), 1);
+    // Inside the lock-out a second press changes nothing.
+    ASSERT_TRUE(Tap(MenuPath::PbSolvableOn));
+    EXPECT_EQ(store.GetInt(StoreKeys::SelSolvable), 1);
+
+    OpenMenu();
+    EXPECT_TRUE(Shown(MenuPath::PbSolvableOn));
+    EXPECT_FALSE(Shown(MenuPath::PbSolvableOff));
+    ASSERT_TRUE(Tap(MenuPath::PbSolvableOn));
+    EXPECT_EQ(store.GetInt(StoreKeys::SelSolvable), 0);
+    OpenMenu();
+    EXPECT_TRUE(Shown(MenuPath::PbSolvableOff));
+    // The sound setting is not touched by it.
+    EXPECT_EQ(store.All().count(StoreKeys::SelSound), 0u);
+}
+
 // Quitting with Escape used to skip the write of a changed setting.
 TEST_F(MenuScriptTest, EscapeQuitKeepsAChangedSetting) {
     OpenMenu();
