@@ -503,15 +503,16 @@ void MakeCube::RemovePickedPair(const PickEvents& e) {
     GameObject* second = Cells[e.second.x][e.second.y].Cobj;
     InitPathObject(first, 0, 9);
     InitPathObject(second, 1, 9);
-    // Renamed so that touches on the flying cubes are no picks.
-    if (first) {
-        first->SetName("Removed0");
-        engine().Destroy(first, 2.0f);
-    }
-    if (second) {
-        second->SetName("Removed1");
-        engine().Destroy(second, 2.0f);
-    }
+    // Renamed so that touches on the flying cubes are no picks, and out of
+    // the ray's way so that a tap on a tile they pass in front of reaches it.
+    auto flyOff = [&](GameObject* cube, const char* name) {
+        if (!cube) return;
+        cube->SetName(name);
+        if (auto* box = cube->GetComponent<BoxCollider>()) box->enabled = false;
+        engine().Destroy(cube, 2.0f);
+    };
+    flyOff(first, "Removed0");
+    flyOff(second, "Removed1");
     Grid().RemovePair(e.first.x, e.first.y, e.second.x, e.second.y);
     HideMasks();
     if (e.popup) {

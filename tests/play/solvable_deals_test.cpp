@@ -25,9 +25,9 @@ protected:
             Tap(a);
             Run(0.1f);  // past the tap lock-out
             Tap(b);
-            // The pair's cubes fly off over the board; a tap on a tile they
-            // pass in front of would reach them instead.
-            Run(2.0f);
+            // Quick as a player: the pair's cubes still fly off over the
+            // board when the next pair is tapped, and must not catch a tap.
+            Run(0.3f);
             ASSERT_EQ(PlayStatus::CardAmount, before - 2) << "move " << i << " (" << m.x1 << "," << m.y1 << ")-("
                                                          << m.x2 << "," << m.y2 << ")";
         }
