@@ -77,7 +77,7 @@ public:
     // a label's sizes may not have been baked and are drawn from the nearest
     // size baked, scaled (a little soft). A screen that comes nearer another
     // bake switches to it, the atlas starting over.
-    void SetScreen(int width, int height);
+    void SetScreen(int width, int height) override;
     void SetScale(float scale) override { scale_ = scale > 0.05f ? scale : 0.05f; }
     GlyphBox Glyph(char32_t codepoint, int pixelSize, bool bold) override;
     float Ascent(int pixelSize) override;

@@ -19,6 +19,9 @@ namespace twinpath {
 class GlyphAtlas : public GlyphSource {
 public:
     virtual bool ok() const = 0;
+    // The screen's size in pixels, before its texts: glyphs made beforehand
+    // for a few screens are taken from the nearest one's.
+    virtual void SetScreen(int /*width*/, int /*height*/) {}
     // For a canvas drawn `scale` times its reference size: glyphs asked for
     // next are rasterized that much larger, so text stays sharp.
     virtual void SetScale(float scale) = 0;
@@ -26,6 +29,9 @@ public:
     // over): text gathered before that must be gathered again.
     virtual long generation() const = 0;
     virtual PictureId picture() const = 0;
+    // Before a frame is drawn: hands the glyphs placed since the last call
+    // to the picture (nothing to do where they were all there before).
+    virtual void Flush() {}
 };
 
 // A face array and one face's layer in it (-1: not in it).

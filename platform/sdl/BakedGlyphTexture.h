@@ -34,7 +34,7 @@ public:
     BakedGlyphTexture& operator=(const BakedGlyphTexture&) = delete;
 
     // Uploads the glyphs placed since the last call.
-    void Flush();
+    void Flush() override;
 
 private:
     GLuint MakeTexture(int height);

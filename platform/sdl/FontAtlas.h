@@ -32,7 +32,7 @@ public:
     PictureId picture() const override { return texture_; }
     long generation() const override { return generation_; }
     // Uploads glyphs rasterized since the last call.
-    void Flush();
+    void Flush() override;
 
 private:
     int RasterSize(int pixelSize) const;

@@ -5,8 +5,10 @@
 
 namespace twinpath {
 
-Renderer::Renderer(Log& log, std::string assetDir)
-    : submit_(log), textures_(log, std::move(assetDir), [this] { submit_.LetGoOfFreedPictures(textures_.white()); }) {}
+Renderer::Renderer(Log& log, std::string assetDir, GlyphAtlasMaker glyphs)
+    : submit_(log),
+      textures_(log, std::move(assetDir), [this] { submit_.LetGoOfFreedPictures(textures_.white()); },
+                std::move(glyphs)) {}
 
 bool Renderer::Init(std::string& error) {
     if (!submit_.Init(error)) return false;
@@ -26,7 +28,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 bool Renderer::Prepare(Engine& engine, int width, int height) {
     const bool sceneStarting = engine.sceneLoads() != sceneLoads_;
     textures_.BeginFrame(sceneStarting);
-    textures_.SetScreenSize(width, height);
     builder_.Build(engine, width, height, list_);
     drawCalls_ = boardDrawCalls_ = 0;
     for (const DrawItem& d : list_.items) {

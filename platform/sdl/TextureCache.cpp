@@ -39,8 +39,8 @@ bool DrawnLarger(Vec2 drawn, int width, int height) {
 
 }  // namespace
 
-TextureCache::TextureCache(Log& log, std::string assetDir, std::function<void()> letGo)
-    : log_(log), assetDir_(std::move(assetDir)), letGo_(std::move(letGo)) {}
+TextureCache::TextureCache(Log& log, std::string assetDir, std::function<void()> letGo, GlyphAtlasMaker glyphs)
+    : log_(log), assetDir_(std::move(assetDir)), letGo_(std::move(letGo)), makeGlyphs_(std::move(glyphs)) {}
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_)
@@ -71,20 +71,12 @@ void TextureCache::BeginFrame(bool sceneStarting) {
 
 GlyphAtlas& TextureCache::Glyphs() {
     // The fonts open with the first text drawn: the title shows none.
-    if (!bakedGlyphs_.empty()) {
-        if (!baked_) {
-            baked_ = std::make_unique<BakedGlyphTexture>(log_, bakedGlyphs_, ReadPng);
-            baked_->SetScreen(screenWidth_, screenHeight_);
-        }
-        return *baked_;
-    }
-    if (!fonts_) fonts_ = std::make_unique<FontAtlas>(log_);
+    if (!fonts_) fonts_ = makeGlyphs_();
     return *fonts_;
 }
 
 void TextureCache::FlushGlyphs() {
     if (fonts_) fonts_->Flush();
-    if (baked_) baked_->Flush();
 }
 
 void TextureCache::TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead) {
