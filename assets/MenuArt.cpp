@@ -1,9 +1,11 @@
 // Pictures of the start screen, the main menu with its sub-menus and help
 // pages, and the level picker.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "assets/Catalog.h"
 #include "state/FaceNames.h"
@@ -321,6 +323,133 @@ Image HelpZh() {
     return Help(kHelpZh, true);
 }
 
+// ---- the keys page of the help ----------------------------------------------------
+
+struct KeyRow {
+    std::vector<std::string> caps;  // the keys, one cap each
+    std::string what;
+};
+
+struct KeysText {
+    std::string title;
+    std::string boardHeading, menuHeading;
+    std::vector<KeyRow> board, menus;
+    std::string close;
+};
+
+const KeysText kKeysEn = {
+    "Keys",
+    "On the board",
+    "In the menus",
+    {{{"\u2190", "\u2191", "\u2192", "\u2193"}, "Move the cursor over the tiles"},
+     {{"Enter", "Space"}, "Pick the tile under the cursor"},
+     {{"H"}, "Hint"},
+     {{"S"}, "Shuffle"},
+     {{"Z"}, "Undo the last pair"},
+     {{"P"}, "Pause"},
+     {{"+", "-"}, "Zoom (Modern)"}},
+    {{{"Tab", "\u2190\u2191\u2192\u2193"}, "Move between the buttons"},
+     {{"Enter", "Space"}, "Press the button"},
+     {{"Esc"}, "Back"}},
+    "Tap or press Enter to close"};
+
+const KeysText kKeysZh = {
+    "键盘操作",
+    "棋盘上",
+    "菜单中",
+    {{{"\u2190", "\u2191", "\u2192", "\u2193"}, "在牌之间移动光标"},
+     {{"Enter", "Space"}, "选取光标下的牌"},
+     {{"H"}, "提示"},
+     {{"S"}, "洗牌"},
+     {{"Z"}, "撤销上一对"},
+     {{"P"}, "暂停"},
+     {{"+", "-"}, "缩放（现代模式）"}},
+    {{{"Tab", "\u2190\u2191\u2192\u2193"}, "在按钮之间移动"},
+     {{"Enter", "Space"}, "按下按钮"},
+     {{"Esc"}, "返回"}},
+    "点击任意处或按回车键关闭"};
+
+// A key cap: an ivory block with its label; returns the cap's width.
+float KeyCap(Image& img, const std::string& label, Vec left) {
+    // The arrows are not in every sans font.
+    const bool arrows = label.rfind("\u2190", 0) == 0 || label.rfind("\u2191", 0) == 0 ||
+                        label.rfind("\u2192", 0) == 0 || label.rfind("\u2193", 0) == 0;
+    const Font font = arrows && !HasGlyph(Font::Sans, U'\u2190') ? Font::Symbols : Font::Sans;
+    TextStyle style;
+    style.font = font;
+    style.size = 30;
+    style.fill = Solid(Rgb(0x3a2a18));
+    const float textWidth = static_cast<float>(MeasureText(font, style.size, label));
+    const float w = std::max(64.0f, textWidth + 36);
+    Canvas cv(img);
+    const Shape cap = RoundRect({left.x, left.y - 30, left.x + w, left.y + 30}, 14);
+    cv.Shadow(cap, {0, 4}, 4, Rgb(0x000000, 0.35f));
+    cv.Fill(cap, Linear({0, left.y - 30}, {0, left.y + 30}, {{0, Rgb(0xfffaf0)}, {1, Rgb(0xd8c8a0)}}));
+    cv.Stroke(cap, 2, Rgb(0x8a6a40));
+    DrawText(img, label, {left.x + w / 2, left.y}, style);
+    return w;
+}
+
+Image HelpKeys(const KeysText& text, bool chinese) {
+    Image img(920, 1480);
+    DrawPanel(img, {20, 20, 900, 1460}, 60, Rgb(0xfaf3e0), kGoldDeep, 8);
+    Canvas cv(img);
+    cv.Fill(Outline(RoundRect({44, 44, 876, 1436}, 42), 2.5f), WithAlpha(kGold, 0.7f));
+    const Font body = chinese ? Font::Cjk : Font::Sans;
+    TextStyle title;
+    title.font = chinese ? Font::Cjk : Font::Serif;
+    title.size = 88;
+    title.maxWidth = 760;
+    title.fill = Linear({0, 0}, {0, 110}, {{0, Rgb(0x1a7a66)}, {1, Rgb(0x0a3a34)}});
+    title.shadow = Rgb(0x000000, 0.2f);
+    DrawText(img, text.title, {460, 110}, title);
+    TextStyle heading;
+    heading.font = chinese ? Font::Cjk : Font::Display;
+    heading.size = 44;
+    heading.fill = Solid(Rgb(0x0f5a4f));
+    float y = 230;
+    auto section = [&](const std::string& name, const std::vector<KeyRow>& rows) {
+        DrawText(img, name, {460, y}, heading);
+        cv.Fill(RoundRect({120, y + 34, 800, y + 38}, 2), WithAlpha(kGold, 0.6f));
+        y += 100;
+        for (const KeyRow& row : rows) {
+            float x = 90;
+            for (const std::string& cap : row.caps) x += KeyCap(img, cap, {x, y}) + 12;
+            // The description starts in one column when the caps leave room.
+            const float left = std::max(x + 16, 420.0f);
+            const float bottom = DrawParagraph(img, row.what, {left, y - (chinese ? 24 : 22)}, 830 - left, body,
+                                               chinese ? 34 : 30, Rgb(0x3a2a18), chinese, 1.25f);
+            y = std::max(y + 84, bottom + 40);
+        }
+        y += 30;
+    };
+    section(text.boardHeading, text.board);
+    section(text.menuHeading, text.menus);
+    TextStyle foot;
+    foot.font = body;
+    foot.size = 32;
+    foot.fill = Solid(Rgb(0x8a6a40));
+    DrawText(img, text.close, {460, 1390}, foot);
+    return img;
+}
+
+Image HelpKeysZh() {
+    if (FontFile(Font::Cjk).empty()) return HelpKeys(kKeysEn, false);
+    return HelpKeys(kKeysZh, true);
+}
+
+// The keyboard focus: a light ring with a cool glow, apart from the gold
+// of the choice markers, stretched over the focused button.
+Image FocusRing() {
+    Image img(240, 240);
+    Canvas cv(img);
+    const Shape ring = Outline(RoundRect({12, 12, 228, 228}, 44), 9);
+    cv.Shadow(ring, {0, 0}, 10, Rgb(0x3aa8ff));
+    cv.Fill(ring, Rgb(0xf2fbff));
+    cv.Fill(Outline(RoundRect({12, 12, 228, 228}, 44), 3), Rgb(0x2a8ae8));
+    return img;
+}
+
 Image RecordsPanel() {
     Image img(900, 1500);
     DrawPanel(img, {20, 20, 880, 1480}, 60, WithAlpha(kJadeDeep, 0.97f), WithAlpha(kGold, 0.9f), 8);
@@ -393,6 +522,9 @@ void AddMenuArt(Catalog& c) {
     c.Picture("Menu/pb_sel", ChoiceMarker);
     c.Picture("Menu/help", [] { return Help(kHelpEn, false); });
     c.Picture("Menu/help_zh", HelpZh);
+    c.Picture("Menu/help_keys", [] { return HelpKeys(kKeysEn, false); });
+    c.Picture("Menu/help_keys_zh", HelpKeysZh);
+    c.Picture("Menu/focus_ring", FocusRing);
     c.Picture("Level/level_back", [] { return Ground(Rgb(0x1d5a7a), Rgb(0x081c30)); });
     c.Picture("Level/title_challenge", [] { return Heading("Challenge", Rgb(0xe07a2a)); });
     c.Picture("Level/title_relax", [] { return Heading("Relax", Rgb(0x4aa84a)); });

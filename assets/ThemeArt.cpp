@@ -426,6 +426,7 @@ void AddThemeArt(Catalog& c) {
         c.Picture(f + "pbp_home", [n] { return PlayButton(n, Icon::Home, "Home", false, true); });
         c.Picture(f + "pbp_hint", [n] { return PlayButton(n, Icon::Hint, "Hint", true, false); });
         c.Picture(f + "pbp_shuffle", [n] { return PlayButton(n, Icon::Shuffle, "Shuffle", true, false); });
+        c.Picture(f + "pbp_undo", [n] { return PlayButton(n, Icon::Undo, "Undo", false, false); });
         c.Picture(f + "done_clear", [n] { return ClearTitle(n); });
         c.Picture(f + "done_again", [n] { return PanelButton(n, Icon::Replay, "Again", 1); });
         c.Picture(f + "done_next", [n] { return PanelButton(n, Icon::Next, "Next", 0); });

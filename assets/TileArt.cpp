@@ -88,6 +88,19 @@ Image Marker(Color glow, Color fill) {
     return img;
 }
 
+// The keyboard's cursor: a deep blue frame with a light core and corner
+// brackets, so that it reads on ivory faces and beside the pick's gold.
+Image CursorMarker() {
+    Image img(kFaceWidth, kFaceHeight);
+    Canvas cv = FaceCanvas(img);
+    const Shape r = RoundRect({4, 4, kFaceUnitsW - 4, kFaceUnitsH - 4}, 10);
+    cv.Fill(r, Rgb(0xd8f2ff, 0.12f));
+    cv.Shadow(Outline(Offset(r, -4), 8), {0, 0}, 5 / cv.scale(), Rgb(0x1a78e0));
+    cv.Fill(Outline(Offset(r, -4), 6), Rgb(0x1660c8));
+    cv.Fill(Outline(Offset(r, -4), 2.2f), Rgb(0xcfeaff));
+    return img;
+}
+
 Image Spark() {
     Image img(64, 64);
     Canvas cv(img);
@@ -134,6 +147,7 @@ void AddBoardArt(Catalog& c) {
     c.Picture("Genal/MjboxFrame", [] { return CellFrame(Rgb(0xf3cd6a, 0.85f), Rgb(0x2a1a05, 0.22f), 2.6f); });
     c.Picture("Genal/MjBoxMask", [] { return Marker(Rgb(0xffb31a), Rgb(0xffd84d, 0.38f)); });
     c.Picture("Genal/MjBoxHint", [] { return Marker(Rgb(0x22e0c8), Rgb(0x7dfbe8, 0.30f)); });
+    c.Picture("Genal/MjBoxCursor", CursorMarker);
     c.Picture("Genal/PathLine", PathLine);
     c.Picture("MyParticles/spark", Spark);
     c.Picture("MyParticles/twinkle", Twinkle);

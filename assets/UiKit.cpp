@@ -61,6 +61,13 @@ Shape BackArrow() {
     return Union(Offset(Polygon({{64, 22}, {20, 50}, {64, 78}}), 4), RoundRect({56, 42, 86, 58}, 3));
 }
 
+// A hooked arrow turning back to the left.
+Shape UndoArrow() {
+    Path hook;
+    hook.MoveTo({30, 36}).LineTo({58, 36}).CubicTo({90, 36}, {90, 80}, {58, 80}).LineTo({36, 80});
+    return Union(hook.Stroke(12), ArrowHead({8, 36}, {-1, 0}, 28));
+}
+
 Shape Speaker() {
     return Union(RoundRect({10, 36, 30, 64}, 3), Offset(Polygon({{26, 36}, {50, 16}, {50, 84}, {26, 64}}), 2));
 }
@@ -134,6 +141,7 @@ Shape IconShape(Icon icon) {
         case Icon::Challenge: return Hourglass();
         case Icon::Classic: return Tiles();
         case Icon::Modern: return Zoom();
+        case Icon::Undo: return UndoArrow();
     }
     return Circle({50, 50}, 10);
 }

@@ -20,7 +20,7 @@ struct Palette {
     Color glow;             // light details
 };
 
-enum class Icon { Home, Hint, Shuffle, Replay, Next, Back, SoundOn, SoundOff, Help, Lock, Star, Check, Relax, Challenge, Classic, Modern };
+enum class Icon { Home, Hint, Shuffle, Replay, Next, Back, SoundOn, SoundOff, Help, Lock, Star, Check, Relax, Challenge, Classic, Modern, Undo };
 
 // Draws an icon in white (with a soft dark shadow) centred on `c`, `size`
 // pixels across.

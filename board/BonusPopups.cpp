@@ -19,15 +19,15 @@ void MakeCube::CreateExtInc(int inx, int iny, int rei) {
     ShowChainPopup(inx, iny, rei);
 }
 
-void MakeCube::ShowChainPopup(int inx, int iny, int rei) {
-    if (SelChallenge < 1) return;
+int MakeCube::ShowChainPopup(int inx, int iny, int rei) {
+    if (SelChallenge < 1) return -1;
     const int k = rei < 0 ? 0 : rei < BonusTableSize - 1 ? rei : BonusTableSize - 1;
     const BonusStep& bonus = BonusTable[k];
     const int slots = std::min<int>(ExtraObjMax, static_cast<int>(ExtraObj.size()));
     int slot = -1;
     for (int i = 0; i < slots && slot < 0; ++i)
         if (!ExtraObj[i].Exist) slot = i;
-    if (slot < 0) return;
+    if (slot < 0) return -1;
     const int c = inx < 6 ? inx + 1 : inx - 1;
     const int r = iny + 1;
     const Vec3 at(CaleLocPointX(c), CaleLocPointY(r), -0.05f);
@@ -37,6 +37,7 @@ void MakeCube::ShowChainPopup(int inx, int iny, int rei) {
     extra.Exist = true;
     if (popup) popup->AddComponent<MoveUpScript>();
     extra.LifeTime = BonusPopupLifeTime;
+    return slot;
 }
 
 void MakeCube::UpdateExtInc(float dtime) {

@@ -30,6 +30,7 @@ void MakeCube::Awake() {
     OnMessage(Msg::SetHint, [this](const MessageArg& a) { SetHint(ArgInt(a)); });
     OnMessage(Msg::SetReshuffle, [this](const MessageArg& a) { SetReshuffle(ArgInt(a)); });
     OnMessage(Msg::SetGameOver, [this](const MessageArg& a) { SetGameOver(ArgInt(a)); });
+    OnMessage(Msg::SetUndo, [this](const MessageArg& a) { SetUndo(ArgInt(a)); });
 }
 
 // ---------------------------------------------------------------- start
@@ -55,6 +56,8 @@ void MakeCube::Start() {
     // The pick count outlives the scene; a first pick left from the last
     // game would pair with cell (0, 0) of this one.
     DropPick(false);
+    Undo.Clear();
+    PublishUndoSteps();
 
     if (SelChallenge < 1) {
         SetLevelNormalVal(0);
@@ -277,6 +280,9 @@ void MakeCube::SetReshuffle(int) {
     DestroyHintMarkers();
     DropPick(true);
     if (PlayStatus::ReshuffleCount > 0) --PlayStatus::ReshuffleCount;
+    // A new deal the player paid for: undo starts again from here.
+    Undo.Clear();
+    PublishUndoSteps();
     NoPairReshuffle = false;
     ClearNoPairsMessage();
 }
@@ -304,6 +310,8 @@ void MakeCube::RunReshuffleStep() {
         PlayStatus::MessTextString = NoPairsText(AdStatus::LangZhFlag);
         NoPairsMessTime = kNoPairsMessTime;
     }
+    // Undoing the removal that left no pair puts the tiles back as well.
+    if (NoPairReshuffle) Undo.NoteReshuffle(Grid());
     NoPairReshuffle = false;
     for (int attempt = 0; attempt < 10; ++attempt) {
         RandomStartup(false);
@@ -420,6 +428,7 @@ void MakeCube::SeledObject(const std::string& str) {
     const PickContext context{BusyTime, RepTime, SelChallenge, KeepSelectTimeMax, PlayStatus::CardAmount};
     const PickResult r = DecidePick(Grid(), SelCycle, pick, context);
     const AppliedPick applied = Apply(SelCycle, pick, r, context);
+    if (applied.events.pairRemoved) KeepForUndo(applied.events);
     SelCycle = applied.state;
     ShowPick(applied.events);
     PublishPick(applied.events);
@@ -469,7 +478,13 @@ void MakeCube::RemovePickedPair(const PickEvents& e) {
     }
     Grid().RemovePair(e.first.x, e.first.y, e.second.x, e.second.y);
     HideMasks();
-    if (e.popup) ShowChainPopup(e.popupX, e.popupY, e.popupValue);
+    if (e.popup) {
+        const int slot = ShowChainPopup(e.popupX, e.popupY, e.popupValue);
+        if (slot >= 0 && !Undo.empty()) {
+            Undo.Top().popupSlot = slot;
+            Undo.Top().popup = ExtraObj[static_cast<std::size_t>(slot)].Cobj;
+        }
+    }
     BusyTime = 0.2f;
     FunctionKeyBusyTime = 0.6f;
     if (!e.cleared) StartCheckEnPairAmountTime = 0.01f;
@@ -498,6 +513,94 @@ void MakeCube::DropPick(bool endChain) {
         SelCycle.KeepSelectCount = 0;
     }
     BoardStatics::SeledCount = 0;
+}
+
+// ---------------------------------------------------------------- undo
+
+void MakeCube::KeepForUndo(const PickEvents& e) {
+    if (SelChallenge == 1) return;  // the timed mode has no undo
+    RemovalSnapshot s = UndoHistory::TakeRemoval(Grid(), e.first.x, e.first.y, e.second.x, e.second.y);
+    SavedCounts& c = s.counts;
+    c.CardAmount = PlayStatus::CardAmount;
+    c.CurrentScore = PlayStatus::CurrentScore;
+    c.enPairAmounmt = PlayStatus::enPairAmounmt;
+    c.enPairHitX1 = enPairHitX1, c.enPairHitY1 = enPairHitY1;
+    c.enPairHitX2 = enPairHitX2, c.enPairHitY2 = enPairHitY2;
+    c.enPairSel1 = enPairSel1, c.enPairSel2 = enPairSel2;
+    c.KeepSelectCount = SelCycle.KeepSelectCount;
+    c.KeepSelectTime = SelCycle.KeepSelectTime;
+    Undo.Push(std::move(s));
+    PublishUndoSteps();
+}
+
+void MakeCube::PublishUndoSteps() { PlayStatus::UndoSteps = static_cast<int>(Undo.size()); }
+
+void MakeCube::SetUndo(int) {
+    if (SelChallenge == 1 || Undo.empty() || PlayStatus::FinalFlag) return;
+    // A removal settling, a reshuffle on its way or its cubes still
+    // gliding: the board is between two states, and the snapshot fits
+    // neither.
+    if (BusyTime > 0 || RepTime > 0) return;
+    const RemovalSnapshot s = Undo.Pop();
+    HideMasks();
+    DestroyHintMarkers();
+    if (ShowHintTime > 0) ShowHintTime = 0;
+    DropPick(false);
+    ClearNoPairsMessage();
+    StartCheckEnPairAmountTime = 0;
+    NoPairReshuffle = false;
+    if (s.reshuffled) {
+        UndoHistory::RestoreArrangement(Grid(), s.beforeReshuffle);
+        MoveTime = 0;
+        for (const SavedCell& c : s.beforeReshuffle)
+            if (IsTileIdx(c.Idx)) PlaceBack(c, Cells[c.x][c.y].Cobj);
+    }
+    // The leaving cubes may still be on their way off; new ones take the
+    // cells, as the deal built them.
+    for (const SavedCell* c : {&s.first, &s.second}) {
+        if (c->Cobj && !c->Cobj->destroyed()) engine().Destroy(c->Cobj);
+        const Vec3 at(CaleLocPointX(c->x), CaleLocPointY(c->y), 0);
+        GameObject* cube = CreateBoardCube(engine(), true, c->Idx - 1, c->x, c->y, at, MastObjects, MastScale);
+        ChangeCubeMaterial(cube, c->Type);
+        UndoHistory::RestoreCell(Grid(), *c, cube);
+        PlaceBack(*c, cube);
+    }
+    if (s.popupSlot >= 0 && s.popupSlot < static_cast<int>(ExtraObj.size())) {
+        eXtraObj& extra = ExtraObj[static_cast<std::size_t>(s.popupSlot)];
+        if (extra.Exist && extra.Cobj == s.popup) {
+            if (extra.Cobj && !extra.Cobj->destroyed()) engine().Destroy(extra.Cobj);
+            extra = eXtraObj{};
+        }
+    }
+    const SavedCounts& c = s.counts;
+    PlayStatus::CardAmount = c.CardAmount;
+    PlayStatus::CurrentScore = c.CurrentScore;
+    PlayStatus::enPairAmounmt = c.enPairAmounmt;
+    BoardStatics::enPairAmounmt = c.enPairAmounmt;
+    enPairHitX1 = c.enPairHitX1, enPairHitY1 = c.enPairHitY1;
+    enPairHitX2 = c.enPairHitX2, enPairHitY2 = c.enPairHitY2;
+    enPairSel1 = c.enPairSel1, enPairSel2 = c.enPairSel2;
+    SelCycle.KeepSelectCount = c.KeepSelectCount;
+    SelCycle.KeepSelectTime = c.KeepSelectTime;
+    PlayStatus::UndoUsed = true;
+    PlayStatus::PlaySoundIdx = Sound::SD_Clicked;
+    PublishUndoSteps();
+    BoardLog->Write("Undo: the pair at " + std::to_string(s.first.x) + "," + std::to_string(s.first.y) + " and " +
+                    std::to_string(s.second.x) + "," + std::to_string(s.second.y) + " is back" +
+                    (s.reshuffled ? ", the tiles as before the reshuffle" : ""));
+}
+
+void MakeCube::PlaceBack(const SavedCell& saved, GameObject* cube) {
+    cCells& cell = Cells[saved.x][saved.y];
+    const Vec3 at(CaleLocPointX(saved.x), CaleLocPointY(saved.y), 0);
+    cell.NewPos = at;
+    cell.OrgPos = at;
+    cell.Dist = 0;
+    if (!cube) return;
+    for (PathFollower* flight : cube->GetComponents<PathFollower>()) flight->Stop();
+    cube->SetPosition(at);
+    cube->SetEulerAngles(Vec3(0, 180, 0));
+    cube->SetName(saved.name.empty() ? CubeName(CubePrefix::Tile, saved.Idx, saved.x, saved.y) : saved.name);
 }
 
 void MakeCube::DrawLine() {

@@ -17,6 +17,7 @@
 #include "state/FaceNames.h"
 #include "board/PairCounter.h"
 #include "board/PickRule.h"
+#include "board/UndoHistory.h"
 #include "engine/Component.h"
 #include "engine/Countdown.h"
 #include "engine/Log.h"
@@ -86,6 +87,9 @@ struct MakeCubeFields {
     // Seconds the no-pair message still shows, unless play goes on first.
     Countdown NoPairsMessTime = 0.0f;
 
+    // The removals undo can take back in this game.
+    UndoHistory Undo;
+
     // How many deals and pair counts ran since the scene started (for tests
     // and state dumps).
     int DealsRun = 0;
@@ -154,6 +158,11 @@ public:
     void DrawLine();
     void UpdateRotateCube(float dtime);
     void SetGameOver(int rei);
+    // Takes the latest removal back: the pair on its cells, the counts,
+    // score and chain as they were, and the tiles where they stood when
+    // the board reshuffled itself after it. Refused in the challenge mode
+    // and while the board is busy.
+    void SetUndo(int rei);
 
     // ---- scene objects ----
     void CreateCube(int rel);
@@ -172,7 +181,8 @@ public:
     // The chain bonus: its points and its popup.
     void CreateExtInc(int x, int y, int value);
     // The popup alone; a pick's points go out with the pick's other results.
-    void ShowChainPopup(int x, int y, int value);
+    // The slot it took, -1 for none.
+    int ShowChainPopup(int x, int y, int value);
     void UpdateExtInc(float dtime);
 
     // The board's state, read-only, for the state dump, the demo player and
@@ -209,6 +219,11 @@ private:
     // Drops a first pick (hint, reshuffle, end of game, no pairs left); the
     // chain ends too when `endChain`.
     void DropPick(bool endChain);
+    // What the removal of a pick is about to change, for undo.
+    void KeepForUndo(const PickEvents& e);
+    // A tile cube back on its cell, still and facing the camera.
+    void PlaceBack(const SavedCell& cell, GameObject* cube);
+    void PublishUndoSteps();
     void ClearNoPairsMessage();
     static void ClearNoPairsWord();
 

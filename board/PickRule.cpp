@@ -1,5 +1,7 @@
 #include "board/PickRule.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "board/BonusTable.h"
@@ -20,6 +22,54 @@ std::optional<CubeCell> ReadCubeCell(std::string_view name) {
     int y = name[c3 + 1] - '0';
     if (digit(c3 + 2)) y = 10 * y + (name[c3 + 2] - '0');
     return CubeCell{x, y};
+}
+
+namespace {
+// The cells a pick may hold: the tile rows of the grid's extents.
+bool PickableTile(const BoardGrid& grid, int x, int y) {
+    return x >= 0 && y >= 0 && x < GridSize && y < GridSize && x <= grid.extents.DefMaxX && y < grid.extents.DefMaxY &&
+           IsTileIdx(grid.cells[x][y].Idx);
+}
+int Columns(const BoardGrid& grid) { return std::min(grid.extents.DefMaxX + 1, GridSize); }
+int Rows(const BoardGrid& grid) { return std::min(grid.extents.DefMaxY, GridSize); }
+}  // namespace
+
+std::optional<CubeCell> NextTileCell(const BoardGrid& grid, CubeCell from, int dx, int dy) {
+    if ((dx == 0) == (dy == 0)) return std::nullopt;
+    dx = dx > 0 ? 1 : dx < 0 ? -1 : 0;
+    dy = dy > 0 ? 1 : dy < 0 ? -1 : 0;
+    for (int x = from.x + dx, y = from.y + dy; x >= 0 && y >= 0 && x < GridSize && y < GridSize; x += dx, y += dy)
+        if (PickableTile(grid, x, y)) return CubeCell{x, y};
+    std::optional<CubeCell> best;
+    int bestScore = INT_MAX;
+    for (int y = 0; y < Rows(grid); ++y)
+        for (int x = 0; x < Columns(grid); ++x) {
+            if (!PickableTile(grid, x, y)) continue;
+            const int ahead = (x - from.x) * dx + (y - from.y) * dy;
+            if (ahead <= 0) continue;
+            const int across = std::abs((x - from.x) * dy) + std::abs((y - from.y) * dx);
+            const int score = ahead + 2 * across;
+            if (score < bestScore) {
+                bestScore = score;
+                best = CubeCell{x, y};
+            }
+        }
+    return best;
+}
+
+std::optional<CubeCell> NearestTileCell(const BoardGrid& grid, CubeCell to) {
+    std::optional<CubeCell> best;
+    int bestDistance = INT_MAX;
+    for (int y = 0; y < Rows(grid); ++y)
+        for (int x = 0; x < Columns(grid); ++x) {
+            if (!PickableTile(grid, x, y)) continue;
+            const int d = (x - to.x) * (x - to.x) + (y - to.y) * (y - to.y);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = CubeCell{x, y};
+            }
+        }
+    return best;
 }
 
 PickResult DecidePick(const BoardGrid& grid, const PickInput& in) {

@@ -58,6 +58,14 @@ struct PickResult {
 
 PickResult DecidePick(const BoardGrid& grid, const PickInput& in);
 
+// Where a keyboard cursor on `from` goes for a step (dx, dy) in grid cells:
+// the next tile straight that way, past free cells, removed tiles and
+// walls; when the line holds none, the nearest tile on that side (being
+// off to the side counts double). None when no tile lies that way.
+std::optional<CubeCell> NextTileCell(const BoardGrid& grid, CubeCell from, int dx, int dy);
+// The tile nearest `to` (ties in scan order); none on a cleared board.
+std::optional<CubeCell> NearestTileCell(const BoardGrid& grid, CubeCell to);
+
 // The selection cycle between picks, kept in one place: the board holds it,
 // Apply makes the next one, and the published pick count is a copy of it.
 struct PickState {

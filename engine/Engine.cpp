@@ -43,6 +43,7 @@ void Engine::LoadSceneNow(const std::string& name) {
     }
     pendingScene_.clear();
     pressedButton_ = nullptr;
+    uiFocus.Reset();
     delayed_.erase(std::remove_if(delayed_.begin(), delayed_.end(),
                                   [](const DelayedDestroy& d) {
                                       for (const GameObject* o = d.obj; o; o = o->parent())
@@ -285,6 +286,9 @@ void Engine::Frame(float deltaTime, double now) {
         if (b->started_ && live(b)) b->Update();
     for (Behaviour* b : behaviours)
         if (b->started_ && live(b)) b->OnGUI();
+    // After the updates, so that a screen that reads the keys itself can
+    // hold them first.
+    uiFocus.Step();
 
     if (!pausedFrame) RunDueDestroys();
 

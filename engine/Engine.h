@@ -17,6 +17,7 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
+#include "engine/UiFocus.h"
 
 namespace twinpath {
 
@@ -128,6 +129,9 @@ public:
     // nearest parent's; null where the topmost element belongs to no button
     // (a panel, a bar, a banner) or nothing covers p.
     Button* ButtonAt(Vec2 p) const;
+
+    // Keyboard focus over the buttons of whatever screen is up.
+    UiFocus uiFocus{*this};
 
     Camera* mainCamera() const;
     // First box collider hit by the ray within maxDistance.

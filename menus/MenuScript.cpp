@@ -1,5 +1,7 @@
 #include "menus/MenuScript.h"
 
+#include <initializer_list>
+
 #include "engine/Engine.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
@@ -43,6 +45,7 @@ void MenuScript::Update() {
 
     const bool escape = input.GetKeyDown("Escape");
     const bool press = input.GetMouseButtonDown(0);
+    if (PageKeys()) return;
     // The help picture and the records panel close on any tap, press or
     // Escape once the lock-out is over.
     if ((MainPage == DefHelpPage || MainPage == DefRecordPage) && KeyBusyTime <= 0.0f &&
@@ -167,7 +170,51 @@ void MenuScript::OnButtonHelp() {
     if (!Ready(DefMainPage)) return;
     KeyBusyTime = 0.3f;
     MainPage = DefHelpPage;
+    ShowHelpPage(false);
     Show(HelpDialogObject, true);
+}
+
+void MenuScript::ShowHelpPage(bool keys) {
+    if (keys == HelpKeysPage) return;
+    HelpKeysPage = keys;
+    if (keys)
+        ChangeSprite(HelpDialogObject, LangZhFlag ? "Menu/help_keys_zh" : "Menu/help_keys");
+    else
+        ChangeSprite(HelpDialogObject, LangZhFlag ? "Menu/help_zh" : "Menu/help");
+}
+
+bool MenuScript::PageKeys() {
+    if (MainPage != DefHelpPage && MainPage != DefRecordPage) return false;
+    // These pages have no buttons of their own: the keys are theirs.
+    engine().uiFocus.HoldKeys();
+    if (KeyBusyTime > 0.0f) return false;
+    const InputState& input = engine().input;
+    auto any = [&](std::initializer_list<const char*> keys) {
+        for (const char* k : keys)
+            if (input.GetKeyDown(k)) return true;
+        return false;
+    };
+    const bool forward = any({"Return", "Space", "Right", "Down", "Tab"});
+    const bool backward = any({"Left", "Up", "Shift+Tab"});
+    // The help's second page, the keys, comes after the rules.
+    if (MainPage == DefHelpPage && !HelpKeysPage && forward) {
+        ShowHelpPage(true);
+        KeyBusyTime = 0.2f;
+        return true;
+    }
+    if (MainPage == DefHelpPage && HelpKeysPage && backward) {
+        ShowHelpPage(false);
+        KeyBusyTime = 0.2f;
+        return true;
+    }
+    if (!forward && !(MainPage == DefRecordPage && backward)) return false;
+    if (MainPage == DefHelpPage)
+        Show(HelpDialogObject, false);
+    else
+        RecordsPanelRequest::Status = -1;
+    MainPage = DefMainPage;
+    KeyBusyTime = 0.7f;
+    return true;
 }
 
 void MenuScript::OnButtonRecords() {

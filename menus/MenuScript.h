@@ -50,6 +50,7 @@ public:
     long pageOpenedFrame_ = -1;  // the frame whose click opened a sub-menu
     bool SetFlag = false;
     bool LangZhFlag = false;
+    bool HelpKeysPage = false;  // the help shows its keys page
     std::array<float, 30> RecordTime{};
 
 private:
@@ -57,6 +58,9 @@ private:
     void WriteSetting();
     void InitMenuPanel();
     void ShowSubDialog(int rei);
+    void ShowHelpPage(bool keys);
+    // The keys of the help and the records panel; true when one was used.
+    bool PageKeys();
     void SetSoundStatus();
     void SetStyleStatus();
     void SetChallDifftatus();

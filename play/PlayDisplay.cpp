@@ -65,10 +65,12 @@ PlayScript::Allowance PlayScript::AllowanceFor(int selChallenge, int selLevel) {
     return {1, 1};
 }
 
-int PlayScript::ThemeNumber() const {
-    if (SelChallenge == 1) return 4;
-    if (SelChallenge == 2) return 5;
-    return SelModern ? 2 : 1;
+int PlayScript::ThemeNumber() const { return ThemeNumberOf(SelChallenge, SelModern); }
+
+int PlayScript::ThemeNumberOf(int selChallenge, bool selModern) {
+    if (selChallenge == 1) return 4;
+    if (selChallenge == 2) return 5;
+    return selModern ? 2 : 1;
 }
 
 // ---------------------------------------------------------------- set-up
@@ -98,6 +100,7 @@ void PlayScript::InitBackGround() {
     SkinImage(e, f + "/pbp_home", HudPath::PbHome);
     SkinImage(e, f + "/pbp_hint", HudPath::PbHint);
     SkinImage(e, f + "/pbp_shuffle", HudPath::PbReshuffle);
+    SkinImage(e, f + "/pbp_undo", HudPath::PbUndo);
     SkinImage(e, f + "/bar_back", HudPath::Progress);
     SkinImage(e, f + "/bar_fill", HudPath::ProgressBar);
     const Color label = kButtonLabelColour[n - 1];
@@ -142,6 +145,11 @@ void PlayScript::InitMenuPanel() {
     ReshuffleText = ComponentAt<Text>(e, HudPath::PbReshuffleText);
     SetLabel(HintText, "");
     SetLabel(ReshuffleText, "");
+    // The timed mode takes nothing back: no button there at all.
+    if (SelChallenge == 1)
+        SetShown(scene.Find(HudPath::PbUndo), false);
+    else
+        UndoButton = ComponentAt<Button>(e, HudPath::PbUndo);
     // The side values say nothing of what they count: tiles left with the
     // pairs that can go now, and the best of the level.
     TileCaption = ComponentAt<Text>(e, HudPath::TileCaption);
@@ -180,6 +188,12 @@ void PlayScript::InitFinalPanel() {
     NewBestText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9NewBest : HudPath::FinalNewBest);
     SetLabel(NewBestText, AdStatus::LangZhFlag ? "新纪录！" : "New best!");
     if (NewBestText) SetShown(NewBestText->gameObject(), false);
+    UndoNoteText = ComponentAt<Text>(engine(), hasNext ? HudPath::Final9UndoNote : HudPath::FinalUndoNote);
+    SetLabel(UndoNoteText, AdStatus::LangZhFlag ? "用过撤销：不计纪录" : "Undo used: no record");
+    if (UndoNoteText) {
+        UndoNoteText->color = kFinalTimeColour[ThemeNumber() - 1];
+        SetShown(UndoNoteText->gameObject(), false);
+    }
 }
 
 void PlayScript::InitGameOverPanel() {
@@ -207,6 +221,7 @@ void PlayScript::ShowUI() {
     SetLabel(ReshuffleText, std::to_string(PlayStatus::ReshuffleCount));
     if (HintButton) HintButton->interactable = PlayStatus::HintCount != 0;
     if (ReshuffleButton) ReshuffleButton->interactable = PlayStatus::ReshuffleCount != 0;
+    if (UndoButton) UndoButton->interactable = PlayStatus::UndoSteps > 0;
     if (SelChallenge >= 1) {
         SetLabel(TimeText, std::to_string(PlayStatus::CurrentScore));
     } else {
@@ -244,6 +259,7 @@ void PlayScript::ShowFinalPanel() {
     SetLabel(FinalTimeText,
              SelChallenge >= 1 ? std::to_string(PlayStatus::CurrentScore) : FormatClock(CurrentRunTime));
     if (NewBestText) SetShown(NewBestText->gameObject(), NewBestFlag);
+    if (UndoNoteText) SetShown(UndoNoteText->gameObject(), PlayStatus::UndoUsed);
     SendToEffects(Msg::CreateFinalTime);
 }
 
@@ -266,6 +282,15 @@ void PlayScript::OnButtonReshuffle() {
     if (GameOverType != OverNone || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
     KeyBusyTime = 0.5f;
     if (PlayStatus::ReshuffleCount != 0) SendToBoard(Msg::SetReshuffle, 0);
+}
+
+void PlayScript::OnButtonUndo() {
+    // Refused before anything else in the challenge mode or with nothing
+    // to take back: a key press there does not even start the lock-out.
+    if (SelChallenge == 1 || PlayStatus::UndoSteps <= 0) return;
+    if (GameOverType != OverNone || KeyBusyTime > 0 || !PlayStatus::ReadyRunFlag || PlayStatus::FinalFlag) return;
+    KeyBusyTime = 0.5f;
+    SendToBoard(Msg::SetUndo, 0);
 }
 
 }  // namespace twinpath

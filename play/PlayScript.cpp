@@ -47,6 +47,7 @@ void PlayScript::Start() {
     PlayStatus::CurrentErrorTime = 0;
     PlayStatus::FinalFlag = false;
     PlayStatus::ReadyRunFlag = false;
+    PlayStatus::UndoUsed = false;
     GameOverType = OverNone;
     CurrentRunTime = 0;
     RunStep = StepStart;
@@ -88,7 +89,11 @@ void PlayScript::Update() {
     TouchCountChangeTime.Tick(dt);
     StepCount.Tick(dt);
     StepMachine();
-    if (StartRunFlag && GameOverType == OverNone) CheckTouch();
+    if (StartRunFlag && GameOverType == OverNone) {
+        CheckTouch();
+        const InputState& input = engine().input;
+        if (input.GetKeyDown("Z") || input.GetKeyDown("Ctrl+Z")) OnButtonUndo();
+    }
 }
 
 void PlayScript::StepMachine() {
@@ -191,6 +196,12 @@ void PlayScript::OnWinSeen() {
     if (SelChallenge == 1) {
         score += TimeBonus(CurrentRunTime, PlayStatus::DefMaxRunTime);
         clock = PlayStatus::DefMaxRunTime;  // where the count-up leaves the clock
+    }
+    if (PlayStatus::UndoUsed) {
+        NewBestFlag = false;
+        StoreUndoneWin(clock);
+        WinRecorded = true;
+        return;
     }
     // The records read when the game started say whether this is a new
     // best, whatever another instance stores meanwhile.
@@ -335,6 +346,24 @@ void PlayScript::StoreResult(float val, int score) {
     // Said once the win is on disk, not before.
     Log& log = engine().log;
     win.onStored = [&log, text = line.str()] { log.Write(text); };
+    store.Commit(std::move(win));
+}
+
+// A best made with moves taken back would not compare with the others,
+// so nothing of the result is kept; the relax set's next level still
+// opens, as that is the way on and not a record.
+void PlayScript::StoreUndoneWin(float clock) {
+    engine().log.Write("Undo used: the win keeps no record");
+    // As short a game as stores nothing without undo stores nothing here.
+    if (SelChallenge != 2 || !(clock >= 5.0f)) return;
+    KeyValueStore& store = engine().store;
+    const std::string unlockKey = StoreKeys::RunMaxLevel(SelChallenge, SelChallDiff);
+    const int level = SelLevel;
+    if (level >= store.GetInt(unlockKey)) LevelPickerStatics::RunMaxLevel = level + 1;
+    StoreChange win("the unlock after level " + std::to_string(level));
+    win.Then([unlockKey, level](StoreView& v) {
+        if (level >= v.GetInt(unlockKey)) v.SetInt(unlockKey, level + 1);
+    });
     store.Commit(std::move(win));
 }
 

@@ -70,10 +70,12 @@ struct PlayScriptFields {
     GameObject* MessBack = nullptr;
     Text *TileCaption = nullptr, *BestCaption = nullptr;
     Button *HintButton = nullptr, *ReshuffleButton = nullptr;
+    Button* UndoButton = nullptr;  // none in the challenge mode
     Text *HintText = nullptr, *ReshuffleText = nullptr;
     GameObject* FinalPanelObject = nullptr;
     Text* FinalTimeText = nullptr;
     Text* NewBestText = nullptr;  // on the win panel, shown for a new best
+    Text* UndoNoteText = nullptr;  // on the win panel, shown after an undo
     GameObject* OverPanelObject = nullptr;
     GameObject* ProgressShowBarObj = nullptr;
     ProgressShowBar* ShowBarObj = nullptr;
@@ -197,6 +199,9 @@ public:
 
     // ---- HUD and panels ----
     int ThemeNumber() const;
+    // The "Main/N" picture folder of a game of that mode: the platform
+    // fetches it before the board is drawn where files come late (the web).
+    static int ThemeNumberOf(int selChallenge, bool selModern);
     void InitBackGround();
     void InitMenuPanel();
     void InitFinalPanel();
@@ -209,6 +214,9 @@ public:
     void ShowGameOverPanel();
     void OnButtonHint();
     void OnButtonReshuffle();
+    // Takes the latest removal back (bottom bar, "Z" and "Ctrl+Z"); the
+    // challenge mode has none.
+    void OnButtonUndo();
 
     // ---- fields set in the scene ----
     std::shared_ptr<AudioClip> audio_Start, audio_Paired, audio_Final, audio_Hint, audio_Reshuffle, audio_Clicked,
@@ -223,6 +231,8 @@ private:
     void StepMachine();
     void OnWinSeen();
     void StoreResult(float clock, int score);
+    // A win after an undo keeps no record; a relax level still opens the next.
+    void StoreUndoneWin(float clock);
     void EndOfGameAds();
     bool AcceptButton();
     void SendToBoard(const std::string& message, const MessageArg& arg);

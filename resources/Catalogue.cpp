@@ -56,10 +56,11 @@ void RegisterBoardResources(Resources& resources) {
     auto frame1 = MakeMaterial("Genal/MjboxFrame1Mat", "Genal/MjboxFrame1", Color(1, 1, 1, 1), true);
     auto mask = MakeMaterial("Genal/MjBoxMaskMat", "Genal/MjBoxMask", Color(1, 1, 1, 1), true);
     auto hint = MakeMaterial("Genal/MjBoxHintMat", "Genal/MjBoxHint", Color(1, 1, 1, 1), true);
+    auto cursor = MakeMaterial("Genal/MjBoxCursorMat", "Genal/MjBoxCursor", Color(1, 1, 1, 1), true);
     auto back = MakeMaterial(ResourcePath::MjboxBack, ResourcePath::MjboxBack, Color(1, 1, 1, 1));
     auto pathLine = MakeMaterial(ResourcePath::PathLine, ResourcePath::PathLine, Color(1, 1, 1, 1), true);
     auto spark = MakeMaterial(ResourcePath::Spark, ResourcePath::Spark, Color(1, 1, 1, 1), true);
-    for (auto& m : {side, frame, frame1, mask, hint, back, pathLine, spark}) resources.Add(m);
+    for (auto& m : {side, frame, frame1, mask, hint, cursor, back, pathLine, spark}) resources.Add(m);
 
     // Entry 0 is the face, which the board replaces with the tile's
     // material; entry 1 is the back.
@@ -68,6 +69,7 @@ void RegisterBoardResources(Resources& resources) {
     resources.AddPrefab(ResourcePath::MjboxFrame1, MeshPrefab("MjboxFrame1", "frame", {frame1}, false));
     resources.AddPrefab(ResourcePath::MjBoxMask, MeshPrefab("MjBoxMask", "marker", {mask}, false));
     resources.AddPrefab(ResourcePath::MjBoxHint, MeshPrefab("MjBoxHint", "marker", {hint}, false));
+    resources.AddPrefab(ResourcePath::MjBoxCursor, MeshPrefab("MjBoxCursor", "marker", {cursor}, false));
 
     // Style 1 holds every mahjong face of style 0.
     for (int style = 1; style < 5; ++style) AddFaces(resources, FaceStyles[style]);

@@ -3,6 +3,7 @@
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
 #include "scenes/GameEffects.h"
+#include "play/BoardCursor.h"
 #include "play/PlayScript.h"
 #include "scenes/PlayHud.h"
 #include "scenes/SceneParts.h"
@@ -31,6 +32,7 @@ void BuildGameScene(Engine& engine) {
     controller->AddComponent<AudioSource>();
     auto* play = controller->AddComponent<PlayScript>();
     play->_camPlayer = camera->GetComponent<Camera>();
+    controller->AddComponent<BoardCursor>();
     auto clip = [&](int id) { return engine.resources.Load<AudioClip>(Sound::Clips[id - 1]); };
     play->audio_Start = clip(Sound::SD_Start);
     play->audio_Paired = clip(Sound::SD_Paired);

@@ -188,6 +188,10 @@ void BuildMenuPanel(Engine& e) {
                                      Bind(e, &PlayScript::OnButtonHint));
     GameObject* shuffle = ui.PushButton("PbReshuffle", bottom, {1, 0.5f}, {-edge, 0}, {kButton, kButton},
                                         Bind(e, &PlayScript::OnButtonReshuffle));
+    // Undo leads the hint and reshuffle, away from the home button a slip
+    // of the finger would leave the game by.
+    ui.PushButton("PbUndo", bottom, {1, 0.5f}, {-edge - 2 * (kButton + 24), 0}, {kButton, kButton},
+                  Bind(e, &PlayScript::OnButtonUndo));
     // The counts sit on the badge drawn in the buttons' top-right corner.
     const float badge = kButton * 0.26f;
     for (GameObject* b : {hint, shuffle}) {
@@ -219,11 +223,14 @@ GameObject* EndPanel(UiBuilder& ui, GameObject* canvas, const std::string& name,
 }
 
 // Under the result of a win that beats the level's best; the controller
-// writes and shows it.
+// writes and shows it. In its place after an undo (such a win is no best),
+// a quieter line that says why no record was kept.
 void NewBestLabel(UiBuilder& ui, GameObject* panel, Vec2 at) {
     GameObject* o = ui.Label("NewBestText", panel, {0.5f, 0.5f}, at, {760, 84}, 72);
     o->GetComponent<Text>()->color = kGold;
     o->SetActive(false);
+    GameObject* note = ui.Label("UndoText", panel, {0.5f, 0.5f}, at, {800, 84}, 60);
+    note->SetActive(false);
 }
 
 void BuildFinalPanels(Engine& e) {

@@ -80,6 +80,8 @@ struct LevelPickerStatics {
     FIELD(int, CurrentScore, {0})                                           \
     FIELD(float, CurrentErrorTime, {0.0f}) /* clock penalty, seconds */     \
     FIELD(float, DefMaxRunTime, {300.0f})  /* challenge time limit */       \
+    FIELD(int, UndoSteps, {0})             /* removals undo can take back */ \
+    FIELD(bool, UndoUsed, {false})         /* this game took a removal back */ \
     FIELD(int, PlaySoundIdx, {0})          /* one-slot sound request; 0 none */
 
 struct PlayStatus {

@@ -88,12 +88,15 @@ inline constexpr char PbHintText[] = "MenuPanel/Canvas/BottomObjects/PbHint/Text
 inline constexpr char PbReshuffle[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle";
 inline constexpr char PbReshuffleText[] = "MenuPanel/Canvas/BottomObjects/PbReshuffle/Text";
 inline constexpr char PbHome[] = "MenuPanel/Canvas/BottomObjects/PbExit";
+inline constexpr char PbUndo[] = "MenuPanel/Canvas/BottomObjects/PbUndo";
 // The win panel without a next-level button (difficulty mode, last level).
 inline constexpr char FinalPanel[] = "FinalPanel/Canvas/FinalPanel";
 inline constexpr char FinalPbAgain[] = "FinalPanel/Canvas/FinalPanel/PbAgain";
 inline constexpr char FinalPbExit[] = "FinalPanel/Canvas/FinalPanel/PbExit";
 inline constexpr char FinalTimeText[] = "FinalPanel/Canvas/FinalPanel/FinalTimeText";
 inline constexpr char FinalNewBest[] = "FinalPanel/Canvas/FinalPanel/NewBestText";
+// Says the game took a removal back, and so keeps no record.
+inline constexpr char FinalUndoNote[] = "FinalPanel/Canvas/FinalPanel/UndoText";
 inline constexpr char FinalTitle[] = "FinalPanel/Canvas/FinalPanel/Title";
 inline constexpr char FinalFrame[] = "FinalPanel/Canvas/FinalPanel/Frame";
 // The win panel with one.
@@ -103,6 +106,7 @@ inline constexpr char Final9PbNext[] = "FinalPanel/Canvas/Final9Panel/PbNext";
 inline constexpr char Final9PbExit[] = "FinalPanel/Canvas/Final9Panel/PbExit";
 inline constexpr char Final9TimeText[] = "FinalPanel/Canvas/Final9Panel/FinalTimeText";
 inline constexpr char Final9NewBest[] = "FinalPanel/Canvas/Final9Panel/NewBestText";
+inline constexpr char Final9UndoNote[] = "FinalPanel/Canvas/Final9Panel/UndoText";
 inline constexpr char Final9Title[] = "FinalPanel/Canvas/Final9Panel/Title";
 inline constexpr char Final9Frame[] = "FinalPanel/Canvas/Final9Panel/Frame";
 // Time up (challenge mode).
@@ -118,6 +122,7 @@ inline constexpr char SeledObject[] = "SeledObject";
 inline constexpr char SetHint[] = "SetHint";
 inline constexpr char SetReshuffle[] = "SetReshuffle";
 inline constexpr char SetGameOver[] = "SetGameOver";
+inline constexpr char SetUndo[] = "SetUndo";
 inline constexpr char SetLine0[] = "SetLine0";
 inline constexpr char SetLine1[] = "SetLine1";
 inline constexpr char SetLine2[] = "SetLine2";
@@ -151,6 +156,7 @@ inline constexpr char MjboxFrame[] = "Genal/MjboxFrame";
 inline constexpr char MjboxFrame1[] = "Genal/MjboxFrame1";
 inline constexpr char MjBoxMask[] = "Genal/MjBoxMask";
 inline constexpr char MjBoxHint[] = "Genal/MjBoxHint";
+inline constexpr char MjBoxCursor[] = "Genal/MjBoxCursor";
 inline constexpr char MjboxBack[] = "Genal/MjboxBack";
 inline constexpr char PathLine[] = "Genal/PathLine";
 inline constexpr char Spark[] = "MyParticles/spark";

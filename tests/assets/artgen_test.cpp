@@ -194,7 +194,7 @@ TEST_F(ArtgenCatalog, HasEveryResourceTheGameLoads) {
         {"Menu/help", Kind::Png},                {"Level/lock", Kind::Png},
     };
     for (int n = 1; n <= 5; ++n)
-        for (const char* s : {"play_back", "play_top", "play_top_dec", "play_top_back", "pbp_home", "pbp_hint", "pbp_shuffle",
+        for (const char* s : {"play_back", "play_top", "play_top_dec", "play_top_back", "pbp_home", "pbp_hint", "pbp_shuffle", "pbp_undo",
                               "done_clear", "done_again", "done_next", "done_home"})
             want.push_back({"Main/" + std::to_string(n) + "/" + s, Kind::Png});
     for (int points : {5, 10, 20, 30, 50, 75, 100, 200}) want.push_back({"Main/Inc/inc_" + std::to_string(points), Kind::Png});

@@ -280,7 +280,12 @@ TEST_P(ScreenFitTest, PlayHudAndEndPanels) {
         // Its end brings the banner back under the panel.
         ShowBanner(true);
         play->TestFields().GameOverType = 2;
+        // With the line an undo adds, where the mode has undo.
+        PlayStatus::UndoUsed = g.mode != 1;
         play->ShowFinalPanel();
+        if (g.mode != 1) {
+            EXPECT_TRUE(Shown(std::string(g.panel) + "/UndoText"));
+        }
         CheckScreen(std::string(g.what) + " win panel", g.panel);
         if (g.mode == 1) {
             play->view().FinalPanelObject->SetActive(false);
