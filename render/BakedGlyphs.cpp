@@ -229,6 +229,7 @@ void BakedGlyphAtlas::StartOver() {
     ++restarts_;
     penX_ = penY_ = 1;
     rowHeight_ = 0;
+    AtlasStartedOver();
 }
 
 const GlyphBake::Glyph* BakedGlyphAtlas::Find(char32_t codepoint, int px, bool bold, float& grow) const {
@@ -298,6 +299,7 @@ GlyphBox BakedGlyphAtlas::Glyph(char32_t codepoint, int pixelSize, bool bold) {
         while (penY_ + g->height + 1 >= height_ && height_ < kWidth) {
             height_ *= 2;
             ++generation_;
+            AtlasGrew(height_ / 2, height_);
         }
         if (penY_ + g->height + 1 >= height_) {
             // Full: start over; glyphs are placed again as they are asked for.

@@ -77,7 +77,7 @@ public:
     // a label's sizes may not have been baked and are drawn from the nearest
     // size baked, scaled (a little soft). A screen that comes nearer another
     // bake switches to it, the atlas starting over.
-    void SetScreen(int width, int height);
+    void SetScreen(int width, int height) override;
     void SetScale(float scale) override { scale_ = scale > 0.05f ? scale : 0.05f; }
     GlyphBox Glyph(char32_t codepoint, int pixelSize, bool bold) override;
     float Ascent(int pixelSize) override;
@@ -88,7 +88,8 @@ public:
     // For the platform, which holds the atlas's texture.
     static constexpr int kWidth = 2048;
     int height() const { return height_; }
-    // Counts the times the atlas started over empty (it was full).
+    // Counts the times the atlas started over empty (it was full, or the
+    // screen came nearer another bake).
     long restarts() const { return restarts_; }
     // A glyph placed but not uploaded yet: from its band's picture at
     // (fromX, fromY) to the atlas at (x, y).
@@ -99,6 +100,13 @@ public:
     // The bake in use (null before the first text).
     const GlyphBake* chosen() const { return chosen_ < 0 ? nullptr : &bakes_[chosen_]; }
     void SetPicture(PictureId picture) { picture_ = picture; }
+
+protected:
+    // The atlas grew taller (its glyphs keep their places) or started over
+    // empty, in the middle of gathering texts: the platform's texture
+    // follows at once, as the texts gathered next name it.
+    virtual void AtlasGrew(int /*oldHeight*/, int /*height*/) {}
+    virtual void AtlasStartedOver() {}
 
 private:
     // The baked glyph that stands for the asked one, and how much larger the

@@ -37,6 +37,7 @@ const char* MeshName(Mesh mesh) {
 
 GlyphAtlas& DrawListBuilder::Glyphs() {
     if (!glyphs_) glyphs_ = &pictures_.Glyphs();
+    if (list_) glyphs_->SetScreen(list_->width, list_->height);
     return *glyphs_;
 }
 

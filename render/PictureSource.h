@@ -19,6 +19,9 @@ namespace twinpath {
 class GlyphAtlas : public GlyphSource {
 public:
     virtual bool ok() const = 0;
+    // The screen's size in pixels, before its texts: glyphs made beforehand
+    // for a few screens are taken from the nearest one's.
+    virtual void SetScreen(int /*width*/, int /*height*/) {}
     // For a canvas drawn `scale` times its reference size: glyphs asked for
     // next are rasterized that much larger, so text stays sharp.
     virtual void SetScale(float scale) = 0;

@@ -27,7 +27,6 @@ BakedGlyphTexture::BakedGlyphTexture(Log& log, std::string folder, PictureReader
     : BakedGlyphAtlas(log), log_(log), folder_(std::move(folder)), read_(std::move(read)) {
     // Made at once, as the desktop's atlas: the first frame's texts name it.
     texture_ = MakeTexture(height());
-    textureHeight_ = height();
     SetPicture(texture_);
     std::ifstream list(folder_ + "/" + GlyphBakeList);
     if (!list) {
@@ -75,7 +74,7 @@ void BakedGlyphTexture::Clear(GLuint texture, int height) {
                         zeros.data());
 }
 
-void BakedGlyphTexture::Grow(int height) {
+void BakedGlyphTexture::AtlasGrew(int oldHeight, int height) {
     // The glyphs so far move over to the taller texture at their places.
     const GLuint taller = MakeTexture(height);
     GLuint framebuffers[2] = {0, 0};
@@ -84,13 +83,15 @@ void BakedGlyphTexture::Grow(int height) {
     glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffers[1]);
     glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, taller, 0);
-    glBlitFramebuffer(0, 0, kWidth, textureHeight_, 0, 0, kWidth, textureHeight_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, kWidth, oldHeight, 0, 0, kWidth, oldHeight, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDeleteFramebuffers(2, framebuffers);
     glDeleteTextures(1, &texture_);
     texture_ = taller;
-    textureHeight_ = height;
+    SetPicture(texture_);
 }
+
+void BakedGlyphTexture::AtlasStartedOver() { Clear(texture_, height()); }
 
 const std::vector<std::uint8_t>& BakedGlyphTexture::Band(const GlyphBake& bake, int band) {
     if (bandsOf_ != &bake) {
@@ -127,12 +128,6 @@ const std::vector<std::uint8_t>& BakedGlyphTexture::Band(const GlyphBake& bake, 
 void BakedGlyphTexture::Flush() {
     const GlyphBake* bake = chosen();
     if (!bake) return;
-    if (height() != textureHeight_) Grow(height());
-    if (restarts() != restartsSeen_) {
-        Clear(texture_, textureHeight_);
-        restartsSeen_ = restarts();
-    }
-    SetPicture(texture_);  // a grown atlas is a new texture
     const std::vector<Pending> pending = TakePending();
     if (pending.empty()) return;
     glBindTexture(GL_TEXTURE_2D, texture_);

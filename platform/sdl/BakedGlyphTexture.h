@@ -36,10 +36,13 @@ public:
     // Uploads the glyphs placed since the last call.
     void Flush() override;
 
+protected:
+    void AtlasGrew(int oldHeight, int height) override;
+    void AtlasStartedOver() override;
+
 private:
     GLuint MakeTexture(int height);
     void Clear(GLuint texture, int height);
-    void Grow(int height);
     // A band's alpha, read once; empty when its file cannot be read (said once).
     const std::vector<std::uint8_t>& Band(const GlyphBake& bake, int band);
 
@@ -47,8 +50,6 @@ private:
     std::string folder_;
     PictureReader read_;
     GLuint texture_ = 0;
-    int textureHeight_ = 0;
-    long restartsSeen_ = 0;
     const GlyphBake* bandsOf_ = nullptr;  // the bake the bands read are of
     std::map<int, std::vector<std::uint8_t>> bands_;
     std::size_t bandBytes_ = 0;

@@ -2,7 +2,8 @@
 // game run at the browser test's canvas (1080 x 1920 at a device pixel
 // ratio of 3) shows its menu, its help and records in Chinese and a board's
 // HUD in both languages once with the fonts and once with the baked glyphs,
-// pixel for pixel alike, and the baked run misses no glyph.
+// pixel for pixel alike, and the baked run misses no glyph. A bake that is
+// missing or damaged costs texts and a line in the log, never the run.
 
 #include <gtest/gtest.h>
 
@@ -82,6 +83,73 @@ TEST(BakedGlyphsRenderTest, TheScreensLookTheSameWithTheBakedGlyphs) {
         const std::string log = ReadAll(dir / baked / "twinpath.log");
         for (const char* missed : {"No baked glyph", "Glyph metrics", "glyph metrics", "glyph picture"})
             EXPECT_EQ(log.find(missed), std::string::npos) << s.name << ":\n" << log;
+    }
+}
+
+int Count(const std::string& text, const std::string& fragment) {
+    int n = 0;
+    for (std::size_t at = text.find(fragment); at != std::string::npos; at = text.find(fragment, at + 1)) ++n;
+    return n;
+}
+
+TEST(BakedGlyphsRenderTest, AMissingOrDamagedBakeIsSaidOnceAndTheGameRuns) {
+    ScratchDir scratch("damaged_glyphs");
+    const fs::path dir = scratch.path;
+    auto copyOfBake = [&](const std::string& name) {
+        const fs::path folder = dir / name;
+        fs::copy(TWINPATH_GLYPH_DIR, folder, fs::copy_options::recursive);
+        return folder;
+    };
+    struct Case {
+        std::string name;
+        fs::path folder;
+        const char* said;
+    };
+    std::vector<Case> cases;
+    fs::create_directories(dir / "empty");
+    cases.push_back({"empty", dir / "empty", "No baked glyphs in"});
+    {
+        const fs::path folder = copyOfBake("cut");
+        const fs::path metrics = folder / "glyphs-1080x1920.bin";
+        fs::resize_file(metrics, fs::file_size(metrics) / 2);
+        cases.push_back({"cut", folder, "Glyph metrics glyphs-1080x1920.bin are damaged"});
+    }
+    {
+        const fs::path folder = copyOfBake("unlisted");
+        std::ofstream(folder / "glyphs.txt", std::ios::app) << "glyphs-9x9.bin\n";
+        cases.push_back({"unlisted", folder, "Cannot read the glyph metrics"});
+    }
+    {
+        // Every Latin picture of the 1080 x 1920 bake, so the menu needs one.
+        const fs::path folder = copyOfBake("garbled");
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            const std::string file = entry.path().filename().string();
+            if (file.rfind("glyphs-1080x1920-", 0) == 0 && file.find("-latin.png") != std::string::npos)
+                std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << "not a picture";
+        }
+        cases.push_back({"garbled", folder, "Cannot read the glyph picture"});
+    }
+    std::map<std::string, pid_t> runs;
+    for (const Case& c : cases)
+        runs[c.name] = Spawn({TWINPATH_BINARY, "--data-dir", (dir / ("data-" + c.name)).string(), "--mute", "--seed",
+                              "7", "--size", "1080x1920", "--dpi", "480", "--start-scene", "Menu", "--frames", "90",
+                              "--screenshot", (dir / (c.name + ".png")).string(), "--baked-glyphs", c.folder.string()},
+                             {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                              "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"},
+                             {});
+    for (const Case& c : cases) {
+        const pid_t pid = runs[c.name];
+        ASSERT_GT(pid, 0) << c.name;
+        const std::optional<int> status = WaitFor(pid, std::chrono::seconds(240));
+        ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << c.name << " run failed";
+        const std::string log = ReadAll(dir / ("data-" + c.name) / "twinpath.log");
+        if (c.name == "garbled") {
+            // Said for each picture the menu's sizes need, each once.
+            EXPECT_GE(Count(log, c.said), 1) << log;
+            EXPECT_LE(Count(log, c.said), 4) << log;
+        } else {
+            EXPECT_EQ(Count(log, c.said), 1) << c.name << ":\n" << log;
+        }
     }
 }
 

@@ -195,6 +195,9 @@ int Bake(const std::string& outDir, const std::string& assetDir, const std::stri
         return 1;
     }
     std::filesystem::create_directories(outDir);
+    // Pictures of an earlier bake would be copied to the web with the rest.
+    for (const auto& entry : std::filesystem::directory_iterator(outDir))
+        if (entry.path().filename().string().rfind("glyphs-", 0) == 0) std::filesystem::remove(entry.path());
     const std::vector<Target> targets = {{1080, 1920, {480, 160}}, {720, 1280, {320}}, {1440, 2560, {640}}};
     std::string names;
     long notWhite = 0;
@@ -216,7 +219,7 @@ int Bake(const std::string& outDir, const std::string& assetDir, const std::stri
         }
         // A band per size, weight and script: a screen loads the sizes it
         // shows, and without ideographs none of theirs.
-        long bytes = 0, pictures = 0;
+        long bytes[2] = {0, 0}, pictures = 0;
         const std::vector<char32_t> others(wide.begin(), wide.end());
         for (const auto& [px, bold] : sizes)
             for (int script = 0; script < 2; ++script) {
@@ -235,17 +238,17 @@ int Bake(const std::string& outDir, const std::string& assetDir, const std::stri
                     return 1;
                 }
                 bake.bands.push_back({png, height});
-                bytes += FileSize(outDir + "/" + png);
+                bytes[script] += FileSize(outDir + "/" + png);
                 pictures += static_cast<long>(height) * kAtlasWidth;
             }
         const std::vector<std::uint8_t> metrics = EncodeGlyphBake(bake);
         const std::string bin = stem + ".bin";
         std::ofstream(outDir + "/" + bin, std::ios::binary)
             .write(reinterpret_cast<const char*>(metrics.data()), static_cast<std::streamsize>(metrics.size()));
-        bytes += static_cast<long>(metrics.size());
-        std::printf("glyphbake: %s: sizes%s; %zu glyphs in %zu pictures (%ld bytes, %ld pixels), metrics %zu bytes\n",
-                    stem.c_str(), sizeNames.c_str(), bake.glyphs.size(), bake.bands.size(), bytes, pictures,
-                    metrics.size());
+        std::printf("glyphbake: %s: sizes%s\n", stem.c_str(), sizeNames.c_str());
+        std::printf("glyphbake: %s: %zu glyphs in %zu pictures of %ld pixels: Latin %ld bytes, the rest %ld bytes, "
+                    "metrics %zu bytes\n",
+                    stem.c_str(), bake.glyphs.size(), bake.bands.size(), pictures, bytes[0], bytes[1], metrics.size());
         names += bin + "\n";
     }
     if (notWhite > 0) {
