@@ -1,11 +1,11 @@
 #include "platform/web/BrowserStore.h"
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #ifdef __EMSCRIPTEN__
@@ -99,6 +99,19 @@ bool Unescape(std::string_view s, std::string& out) {
     return true;
 }
 
+// The web toolchain's library has no std::bit_cast.
+std::uint32_t FloatBits(float f) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &f, sizeof bits);
+    return bits;
+}
+
+float BitsFloat(std::uint32_t bits) {
+    float f;
+    std::memcpy(&f, &bits, sizeof f);
+    return f;
+}
+
 template <typename T>
 bool ParseNumber(std::string_view s, T& out, int base = 10) {
     if (s.empty()) return false;
@@ -136,7 +149,7 @@ std::string BrowserStore::Encode(const Entries& entries) {
             // The bit pattern: every float comes back bit for bit, NaN too.
             body += "f ";
             Escape(key, body);
-            std::snprintf(buf, sizeof buf, " %08x\n", static_cast<unsigned>(std::bit_cast<std::uint32_t>(*f)));
+            std::snprintf(buf, sizeof buf, " %08x\n", static_cast<unsigned>(FloatBits(*f)));
         } else {
             body += "s ";
             Escape(key, body);
@@ -213,7 +226,7 @@ std::optional<BrowserStore::Entries> BrowserStore::Decode(const std::string& tex
         } else if (ok && line[0] == 'f') {
             std::uint32_t bits = 0;
             ok = field.size() == 8 && ParseNumber(field, bits, 16);
-            value = std::bit_cast<float>(bits);
+            value = BitsFloat(bits);
         } else if (ok && line[0] == 's') {
             std::string s;
             ok = Unescape(field, s);
