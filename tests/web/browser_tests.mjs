@@ -3,7 +3,7 @@
 // the picture beside the desktop's.
 //   node browser_tests.mjs WEB_DIR DESKTOP_BINARY WORK_DIR [NAME...]
 
-import { mkdtempSync } from 'node:fs';
+import { mkdtempSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import { execFileSync, spawnSync } from 'node:child_process';
 import {
@@ -59,9 +59,12 @@ try {
       await page.goto(at(`seed=${SEED}`), { waitUntil: 'load' });
       await waitReady(page, 'title');
       await waitReady(page, 'menu');
+      // Menus ignore presses for a moment after they open.
       let s = await until(page, 'the Classic button', hasButton(CLASSIC));
+      await sleep(700);
       await tap(page, s, CLASSIC);
       s = await until(page, 'the Easy button', hasButton(EASY), 5000);
+      await sleep(700);
       await tap(page, s, EASY);
       s = await until(page, 'the test ad', (t) => t.scene === 'MainGame' && hasButton(AD_CLOSE)(t), 15000);
       expect(s.texts['AdOverlay/FullScreen/Card/Title'] === 'Test ad', 'the full-screen ad is not the test ad');
@@ -96,9 +99,19 @@ try {
       const hiddenAfter = clock(await state(page));
       expect(Math.abs(hiddenAfter - hiddenAt) < 0.05, `the clock ran while hidden: ${hiddenAt} -> ${hiddenAfter}`);
       await hide(false);
+      // Coming back may bring the test's app-open ad, as on a phone; the
+      // clock waits under it and runs once it is closed.
+      await sleep(1000);
+      s = await state(page);
+      const ad = Object.keys(s.screen.buttons).find((b) => b.startsWith('AdOverlay/') && b.endsWith('/PbClose'));
+      if (ad) {
+        await tap(page, s, ad);
+        await until(page, 'the ad closed', (t) => !hasButton(ad)(t), 5000);
+      }
+      const back = clock(await state(page));
       await sleep(1500);
       const shown = clock(await state(page));
-      expect(shown - hiddenAfter > 0.5, `the clock did not run again when shown: ${hiddenAfter} -> ${shown}`);
+      expect(shown - back > 0.5, `the clock did not run again when shown: ${back} -> ${shown}${ad ? ' (after ' + ad + ')' : ''}`);
     });
 
   if (wanted('modern'))
@@ -143,12 +156,17 @@ try {
       const fresh = mkdtempSync(path.join(work, 'profile-'));
       browser = await launch({ userDataDir: fresh });
       page = await phonePage(browser);
-      await page.goto(at('start-scene=Menu'), { waitUntil: 'load' });
-      let s = await until(page, 'the style buttons', hasButton(MENU + 'PbFruitStyle2'));
-      expect(s.store.SelStyle === undefined || s.store.SelStyle !== 3, 'style 3 already stored');
-      await sleep(500);
+      await page.goto(at(''), { waitUntil: 'load' });
+      await waitReady(page, 'menu');
+      let s = await until(page, 'the style buttons', hasButton(MENU + 'PbFruitStyle3'));
+      expect(s.store.SelStyle !== 3, 'style 3 stored before it was chosen');
+      await sleep(700);
       await tap(page, s, MENU + 'PbFruitStyle3');
-      await until(page, 'style 3 stored', (t) => t.store.SelStyle === 3, 5000);
+      s = await until(page, 'style 3 chosen', (t) => t.selection.SelStyle === 3, 5000);
+      // The menu stores its settings as it hands over to a game.
+      await sleep(700);
+      await tap(page, s, MENU + 'PbRelex');
+      await until(page, 'style 3 stored', (t) => t.store.SelStyle === 3, 10000);
 
       // A small relax level won by taking the pairs the board names.
       await page.goto(at('seed=3&start-scene=MainGameR&mode=relax&level=0'), { waitUntil: 'load' });
@@ -165,19 +183,20 @@ try {
       const record = s.store.RecordScoreL0_0;
 
       const kept = async (when) => {
-        const t = await until(page, `the menu ${when}`, (u) => u.scene === 'Menu' && u.frame > 2);
+        const t = await until(page, `the menu ${when}`, (u) => u.scene === 'Menu');
         expect(t.store.SelStyle === 3 && t.selection.SelStyle === 3,
           `style ${when}: stored ${t.store.SelStyle}, chosen ${t.selection.SelStyle}`);
         expect(t.store.RecordScoreL0_0 === record, `record ${when}: ${t.store.RecordScoreL0_0}, was ${record}`);
       };
-      await page.goto(at('start-scene=Menu'), { waitUntil: 'load' });
+      await page.goto(at(''), { waitUntil: 'load' });
+      await kept('on the next visit');
       await page.reload({ waitUntil: 'load' });
       await kept('after a reload');
       // The tab closed, the browser quit and started again on its profile.
       await browser.close();
       browser = await launch({ userDataDir: fresh });
       page = await phonePage(browser);
-      await page.goto(at('start-scene=Menu'), { waitUntil: 'load' });
+      await page.goto(at(''), { waitUntil: 'load' });
       await kept('after the browser was closed');
     });
 
@@ -186,13 +205,19 @@ try {
       const frames = 900;
       const desktopPng = path.join(work, 'desktop.png');
       const webPng = path.join(work, 'web.png');
-      const run = spawnSync(desktop, ['--size', '1080x1920', '--dpi', '480', '--seed', String(SEED), '--mute', '--start-scene',
+      const desktopJson = path.join(work, 'desktop.json');
+      const run = spawnSync(desktop, ['--size', '1080x1920', '--dpi', '480', '--dump', desktopJson, '--seed', String(SEED), '--mute', '--start-scene',
         'MainGame', '--mode', 'difficulty', '--level', '0', '--frames', String(frames), '--data-dir', mkdtempSync(path.join(work, 'data-')),
         '--screenshot', desktopPng], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
       expect(run.status === 0, `the desktop picture failed: ${run.stderr}`);
-      await page.goto(at(`seed=${SEED}&start-scene=MainGame&mode=difficulty&level=0`), { waitUntil: 'load' });
+      // The page at the same second of the clock as the desktop's picture.
+      const shown = Math.floor(JSON.parse(readFileSync(desktopJson, 'utf8')).playScript.CurrentRunTime);
+      await page.goto(at(`seed=${SEED}&dpi=480&start-scene=MainGame&mode=difficulty&level=0`), { waitUntil: 'load' });
       await settledBoard(page);
-      await until(page, `the same moment as the desktop's frame ${frames}`, (t) => t.time >= frames / 60 + 1, 30000, 250);
+      await until(page, `the clock at ${shown} s as in the desktop's picture`, (t) => {
+        const c = clock(t);
+        return Math.floor(c) === shown && c - shown < 0.4;
+      }, 30000, 50);
       await page.screenshot({ path: webPng });
       const size = execFileSync('identify', ['-format', '%w %h', webPng], { encoding: 'utf8' }).trim();
       expect(size === '1080 1920', `the page's picture is ${size}, not 1080 1920`);

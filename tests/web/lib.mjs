@@ -144,8 +144,9 @@ export async function until(page, what, test, timeoutMs = 30000, everyMs = 100) 
 // Whether the page says the title is drawn / the menu playable. The page
 // raises window.twinpath.ready.title and .menu; a page without them is
 // read from the state (the title scene has drawn a frame; the menu scene).
+// Runs in the page: no closure, `which` comes as an argument.
 export function readySignal(which) {
-  return () => {
+  {
     const t = window.twinpath;
     if (!t) return false;
     const r = t.ready;
@@ -159,11 +160,11 @@ export function readySignal(which) {
     } catch (e) {
       return false;
     }
-  };
+  }
 }
 
 export async function waitReady(page, which, timeoutMs = 30000) {
-  await page.waitForFunction(readySignal(which), { timeout: timeoutMs, polling: 'raf' });
+  await page.waitForFunction(readySignal, { timeout: timeoutMs, polling: 'raf' }, which);
 }
 
 // CSS point of a game screen point (pixels from the canvas's bottom left).
