@@ -12,7 +12,13 @@ double WallSeconds() {
 }
 }  // namespace
 
+#ifdef TWINPATH_ADS_ON_MAIN_THREAD
+// No threads (a browser page): jobs wait here and run, in due order, on the
+// caller of AdvanceClock, once per frame.
+AdWorker::AdWorker(bool frameClock) : frameClock_(frameClock) {}
+#else
 AdWorker::AdWorker(bool frameClock) : frameClock_(frameClock), thread_([this] { Loop(); }) {}
+#endif
 
 AdWorker::~AdWorker() { Stop(); }
 
@@ -32,6 +38,46 @@ void AdWorker::Post(double delaySeconds, std::function<void()> job) {
     wake_.notify_all();
 }
 
+#ifdef TWINPATH_ADS_ON_MAIN_THREAD
+void AdWorker::RunDue() {
+    for (;;) {
+        std::function<void()> job;
+        {
+            std::lock_guard lock(mutex_);
+            if (stopping_) return;
+            const double now = NowLocked();
+            auto next = std::min_element(jobs_.begin(), jobs_.end(), [](const Job& a, const Job& b) {
+                return a.due != b.due ? a.due < b.due : a.order < b.order;
+            });
+            if (next == jobs_.end() || next->due > now) return;
+            job = std::move(next->run);
+            jobs_.erase(next);
+            running_ = true;
+        }
+        job();  // may post more, due now or later
+        std::lock_guard lock(mutex_);
+        running_ = false;
+    }
+}
+
+void AdWorker::AdvanceClock(double now) {
+    if (frameClock_) {
+        std::lock_guard lock(mutex_);
+        frameNow_ = std::max(frameNow_, now);
+    }
+    RunDue();
+}
+
+void AdWorker::WaitIdle() { RunDue(); }
+
+void AdWorker::Stop() {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+}
+
+void AdWorker::Loop() {}
+#else
 void AdWorker::AdvanceClock(double now) {
     if (!frameClock_) return;
     std::unique_lock lock(mutex_);
@@ -88,5 +134,7 @@ void AdWorker::Loop() {
     }
     done_.notify_all();
 }
+
+#endif
 
 }  // namespace twinpath::ads

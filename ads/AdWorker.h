@@ -37,6 +37,8 @@ private:
         std::function<void()> run;
     };
     void Loop();
+    // Runs the jobs due now, here (a build without threads).
+    void RunDue();
     double NowLocked() const;
     bool HasDueLocked() const;
 

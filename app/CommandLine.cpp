@@ -90,11 +90,12 @@ std::string VersionText() { return std::string("twinpath ") + TWINPATH_VERSION; 
 
 namespace {
 
-bool ParseInt(const std::string& s, long lo, long hi, long& out) {
+// long long: a seed up to 2^32 - 1 must fit where long has 32 bits (wasm).
+bool ParseInt(const std::string& s, long long lo, long long hi, long long& out) {
     if (s.empty()) return false;
     char* end = nullptr;
     errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
+    long long v = std::strtoll(s.c_str(), &end, 10);
     if (errno || *end != '\0' || v < lo || v > hi) return false;
     out = v;
     return true;
@@ -136,7 +137,7 @@ bool ParseDate(const std::string& s, std::time_t& out) {
 bool ParseSize(const std::string& s, int& w, int& h) {
     const size_t x = s.find('x');
     if (x == std::string::npos) return false;
-    long a, b;
+    long long a, b;
     if (!ParseInt(s.substr(0, x), 16, 16384, a) || !ParseInt(s.substr(x + 1), 16, 16384, b)) return false;
     w = static_cast<int>(a);
     h = static_cast<int>(b);
@@ -193,9 +194,9 @@ struct IntegerOf<std::optional<T>> {
 
 // A decimal integer from lo to hi into `target` (an integer or an optional one).
 template <typename Target>
-Valued IntegerInto(long lo, long hi, Target& target) {
+Valued IntegerInto(long long lo, long long hi, Target& target) {
     return {[lo, hi, &target](const std::string& v) {
-                long n;
+                long long n;
                 if (!ParseInt(v, lo, hi, n)) return false;
                 target = static_cast<typename IntegerOf<Target>::type>(n);
                 return true;
@@ -250,7 +251,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
          {[&](const std::string& v) { return ParseSize(v, o.width, o.height); },
           "WIDTHxHEIGHT, 16 to 16384 pixels each, e.g. 540x960"}},
         {"--data-dir", TextInto(o.dataDir, "a folder")},
-        {"--seed", IntegerInto(0, 4294967295L, o.seed)},
+        {"--seed", IntegerInto(0, 4294967295LL, o.seed)},
         {"--date",
          {[&](const std::string& v) {
               std::time_t when = 0;

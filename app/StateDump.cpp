@@ -158,8 +158,10 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
     j["objects"] = std::move(objects);
     j["texts"] = std::move(texts);
     nlohmann::json store = nlohmann::json::object();
-    for (auto& [key, value] : engine.store.All())
-        std::visit([&](const auto& v) { store[key] = v; }, value);
+    for (auto& entry : engine.store.All()) {
+        const std::string& key = entry.first;  // a lambda may not take a structured binding before clang 16
+        std::visit([&](const auto& v) { store[key] = v; }, entry.second);
+    }
     j["store"] = std::move(store);
     j["log"] = engine.log.Lines();
     // A long run keeps only its latest lines; the log file has them all.

@@ -15,6 +15,10 @@ using Quat = glm::quat;
 // RGBA, each channel 0..1.
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
+    // Spelled out: Color(r, g, b, a) is aggregate initialisation only from
+    // clang 16 on, and the browser build's compiler is older.
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
     bool operator==(const Color&) const = default;
 };
 

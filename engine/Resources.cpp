@@ -9,11 +9,13 @@ namespace twinpath {
 void Resources::Add(std::shared_ptr<Resource> resource) {
     if (!resource) return;
     const Resource& r = *resource;
-    for (auto [it, end] = items_.equal_range(resource->path); it != end; ++it)
-        if (typeid(*it->second) == typeid(r)) {
+    for (auto [it, end] = items_.equal_range(resource->path); it != end; ++it) {
+        const Resource& held = *it->second;
+        if (typeid(held) == typeid(r)) {
             it->second = std::move(resource);
             return;
         }
+    }
     items_.emplace(resource->path, std::move(resource));
 }
 

@@ -26,6 +26,9 @@ public:
     // over): text gathered before that must be gathered again.
     virtual long generation() const = 0;
     virtual PictureId picture() const = 0;
+    // Before a frame is drawn: hands the glyphs placed since the last call
+    // to the picture (nothing to do where they were all there before).
+    virtual void Flush() {}
 };
 
 // A face array and one face's layer in it (-1: not in it).

@@ -34,7 +34,7 @@ public:
     PictureId picture() const override { return texture_; }
     long generation() const override { return generation_; }
     // Uploads glyphs rasterized since the last call.
-    void Flush();
+    void Flush() override;
 
 private:
     struct FontFace {

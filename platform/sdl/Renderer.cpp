@@ -5,8 +5,10 @@
 
 namespace twinpath {
 
-Renderer::Renderer(Log& log, std::string assetDir)
-    : submit_(log), textures_(log, std::move(assetDir), [this] { submit_.LetGoOfFreedPictures(textures_.white()); }) {}
+Renderer::Renderer(Log& log, std::string assetDir, GlyphAtlasMaker glyphs)
+    : submit_(log),
+      textures_(log, std::move(assetDir), [this] { submit_.LetGoOfFreedPictures(textures_.white()); },
+                std::move(glyphs)) {}
 
 bool Renderer::Init(std::string& error) {
     if (!submit_.Init(error)) return false;

@@ -27,7 +27,7 @@ class PictureAhead;
 
 class Renderer {
 public:
-    Renderer(Log& log, std::string assetDir);
+    Renderer(Log& log, std::string assetDir, GlyphAtlasMaker glyphs);
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 

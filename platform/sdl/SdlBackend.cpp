@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/QuitSignal.h"
+#include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/PictureAhead.h"
 #include "platform/sdl/Renderer.h"
@@ -38,7 +39,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::funct
     if (!window_.Open(config, error, std::move(windowMade))) return false;
     window_.DrawableSize(drawableW_, drawableH_);
     fences_ = std::make_unique<FrameFences>();
-    renderer_ = std::make_unique<Renderer>(log_, config.assetDir);
+    renderer_ = std::make_unique<Renderer>(log_, config.assetDir, [this] { return std::make_unique<FontAtlas>(log_); });
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;

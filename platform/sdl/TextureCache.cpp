@@ -39,8 +39,8 @@ bool DrawnLarger(Vec2 drawn, int width, int height) {
 
 }  // namespace
 
-TextureCache::TextureCache(Log& log, std::string assetDir, std::function<void()> letGo)
-    : log_(log), assetDir_(std::move(assetDir)), letGo_(std::move(letGo)) {}
+TextureCache::TextureCache(Log& log, std::string assetDir, std::function<void()> letGo, GlyphAtlasMaker glyphs)
+    : log_(log), assetDir_(std::move(assetDir)), letGo_(std::move(letGo)), makeGlyphs_(std::move(glyphs)) {}
 
 TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_)
@@ -71,7 +71,7 @@ void TextureCache::BeginFrame(bool sceneStarting) {
 
 GlyphAtlas& TextureCache::Glyphs() {
     // The fonts open with the first text drawn: the title shows none.
-    if (!fonts_) fonts_ = std::make_unique<FontAtlas>(log_);
+    if (!fonts_) fonts_ = makeGlyphs_();
     return *fonts_;
 }
 

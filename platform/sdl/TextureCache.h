@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/Gl.h"
 #include "render/PictureSource.h"
 
@@ -22,11 +21,15 @@ namespace twinpath {
 class Log;
 class PictureAhead;
 
+// The platform's glyphs: rasterized as they are asked for on the desktop,
+// baked beforehand in the browser. Made with the first text drawn.
+using GlyphAtlasMaker = std::function<std::unique_ptr<GlyphAtlas>()>;
+
 class TextureCache : public PictureSource {
 public:
     // `letGo` runs after textures were freed: a software GL holds on to
     // what its last draw sampled until a later draw samples others.
-    TextureCache(Log& log, std::string assetDir, std::function<void()> letGo);
+    TextureCache(Log& log, std::string assetDir, std::function<void()> letGo, GlyphAtlasMaker glyphs);
     ~TextureCache() override;
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
@@ -100,7 +103,8 @@ private:
     std::map<std::string, FaceArray> faceArrays_;
     std::map<std::string, std::unique_ptr<PictureAhead>> picturesAhead_;
     GLuint white_ = 0, clear_ = 0;
-    std::unique_ptr<FontAtlas> fonts_;
+    GlyphAtlasMaker makeGlyphs_;
+    std::unique_ptr<GlyphAtlas> fonts_;
     long frame_ = 0;  // frames gathered
     bool sceneStarting_ = false;  // this frame is the first of a new scene
     long changes_ = 0;

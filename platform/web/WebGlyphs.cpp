@@ -1,0 +1,13 @@
+#include "platform/web/WebGlyphs.h"
+
+#include "engine/Log.h"
+#include "platform/web/EmptyGlyphs.h"
+
+namespace twinpath {
+
+std::unique_ptr<GlyphAtlas> MakeWebGlyphs(Log& log) {
+    log.Warn("No glyphs in this build: texts are not drawn");
+    return std::make_unique<EmptyGlyphs>();
+}
+
+}  // namespace twinpath
