@@ -13,7 +13,10 @@
 
 namespace twinpath {
 
-// The game's store in the page's storage (localStorage). Everything lives in
+// The game's store in the page's storage (localStorage: synchronous like the
+// store's calls from the frame, one setItem replaced whole, kept across
+// reloads and closed tabs, and a few kilobytes are far below its quota).
+// Everything lives in
 // one record under one name: a version, a checksum and the entries, written
 // with one call, so a closed tab or a crash leaves the old record or the new
 // one. Each change reads the record as it is at that moment (another tab may

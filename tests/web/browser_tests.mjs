@@ -200,6 +200,44 @@ try {
       await kept('after the browser was closed');
     });
 
+  if (wanted('storage'))
+    await check(results, 'storage: a damaged record is kept aside with a line; a change refused by a full quota waits and is stored once there is room', async () => {
+      await page.goto(at(''), { waitUntil: 'load' });
+      await waitReady(page, 'menu');
+      await page.evaluate(() => localStorage.setItem('twinpath.store', 'twinpath-store 1 not a record'));
+      await page.reload({ waitUntil: 'load' });
+      let s = await until(page, 'the menu on a damaged record', (t) => t.scene === 'Menu' && hasButton(MENU + 'PbRelex')(t));
+      expect(s.log.some((l) => l.includes('is damaged')), 'no line about the damaged record');
+      const kept = await page.evaluate(() => Object.keys(localStorage).filter((k) => k.startsWith('twinpath.store.damaged-'))
+        .map((k) => localStorage.getItem(k)));
+      expect(kept.length === 1 && kept[0] === 'twinpath-store 1 not a record', `the damaged record was not kept: ${JSON.stringify(kept)}`);
+
+      // Fill the origin's quota, then let the menu store a choice.
+      const filled = await page.evaluate(() => {
+        let n = 0;
+        for (let size = 1 << 20; size >= 1; size >>= 2) {
+          const chunk = 'x'.repeat(size);
+          try { for (;;) localStorage.setItem('filler' + n++, chunk); } catch (e) { --n; }
+        }
+        return n;
+      });
+      const style = s.selection.SelStyle === 4 ? 1 : 4;
+      await sleep(700);
+      await tap(page, s, MENU + 'PbFruitStyle' + style);
+      await until(page, `style ${style} chosen`, (t) => t.selection.SelStyle === style, 5000);
+      await sleep(700);
+      s = await state(page);
+      await tap(page, s, MENU + 'PbRelex');
+      s = await until(page, 'the change refused', (t) => t.log.some((l) => l.includes('storage is full')), 10000);
+      expect(s.store.SelStyle === style, `the waiting change is not read back: ${s.store.SelStyle}`);
+      const stored = () => page.evaluate(() => localStorage.getItem('twinpath.store') || '');
+      expect(!(await stored()).includes(`i SelStyle ${style}`), 'the record holds the change although the quota was full');
+
+      await page.evaluate((n) => { for (let i = 0; i <= n; ++i) localStorage.removeItem('filler' + i); }, filled);
+      await until(page, 'the waiting change saved', (t) => t.log.some((l) => l.includes('waiting changes are saved')), 10000);
+      expect((await stored()).includes(`i SelStyle ${style}`), 'the record lacks the change after room was made');
+    });
+
   if (wanted('picture'))
     await check(results, 'picture: a seeded Easy board as the desktop draws it (1080x1920, fuzz 1%, at most 0.1% of pixels differ)', async () => {
       const frames = 900;
