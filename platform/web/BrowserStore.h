@@ -16,10 +16,9 @@ namespace twinpath {
 // The game's store in the page's storage (localStorage: synchronous like the
 // store's calls from the frame, one setItem replaced whole, kept across
 // reloads and closed tabs, and a few kilobytes are far below its quota).
-// Everything lives in
-// one record under one name: a version, a checksum and the entries, written
-// with one call, so a closed tab or a crash leaves the old record or the new
-// one. Each change reads the record as it is at that moment (another tab may
+// Everything lives in one record under one name: a version, a checksum and
+// the entries, written with one call, so a closed tab or a crash leaves the
+// old record or the new one. Each change reads the record as it is at that moment (another tab may
 // have written it), applies its steps and writes it back: one change, one
 // write. A change the storage refuses (quota) waits in memory, in order, and
 // is tried again from Service(); reads see it meanwhile. A record that fails
