@@ -183,7 +183,10 @@ try {
       const record = s.store.RecordScoreL0_0;
 
       const kept = async (when) => {
-        const t = await until(page, `the menu ${when}`, (u) => u.scene === 'Menu');
+        await waitReady(page, 'menu');
+        await until(page, `the menu ${when}`, hasButton(MENU + 'PbRelex'));
+        await sleep(500);
+        const t = await state(page);
         expect(t.store.SelStyle === 3 && t.selection.SelStyle === 3,
           `style ${when}: stored ${t.store.SelStyle}, chosen ${t.selection.SelStyle}`);
         expect(t.store.RecordScoreL0_0 === record, `record ${when}: ${t.store.RecordScoreL0_0}, was ${record}`);
