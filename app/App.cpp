@@ -209,8 +209,9 @@ int RunApp(const Options& o) {
         auto sdl = std::make_unique<SdlBackend>(log);
         std::string error;
         SdlBackend& window = *sdl;
-        const bool opened = sdl->Open(WindowConfig{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles},
-                                      error, [&] {
+        WindowConfig config{o.width, o.height, o.fullscreen, "Twin Path", assetDir, o.gles};
+        config.bakedGlyphs = o.bakedGlyphs;
+        const bool opened = sdl->Open(config, error, [&] {
                                           // The title shows while the driver finishes loading.
                                           if (splashAhead) window.ShowLaunchPicture(*splashAhead);
                                           if (driverAhead) driverAhead->Wait();

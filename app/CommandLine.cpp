@@ -24,7 +24,7 @@ const char* UsageText() {
     return "usage: twinpath [--size WxH] [--dpi N] [--fullscreen] [--gles] [--data-dir DIR] [--seed N] [--mute]\n"
            "                [--date YYYY-MM-DD] [--lang LANG] [--headless] [--frames N] [--fps F]\n"
            "                [--start-scene NAME] [--mode difficulty|challenge|relax] [--challenge-diff 0|1]\n"
-           "                [--level N] [--modern] [--style 0-4]\n"
+           "                [--level N] [--modern] [--style 0-4] [--baked-glyphs DIR]\n"
            "                [--script FILE] [--demo] [--screenshot FILE.png] [--dump FILE.json] [--log FILE|-]\n"
            "                [--version] [--help]\n"
            "\n"
@@ -35,6 +35,8 @@ const char* UsageText() {
            "  --fullscreen      fill the screen\n"
            "  --gles            draw with OpenGL ES 3.0, as on phones (default: OpenGL 3.3 core, or ES\n"
            "                    when that cannot be had; TWINPATH_GL=es in the environment does the same)\n"
+           "  --baked-glyphs DIR  draw texts from the glyphs baked into DIR (build/glyphs), as the web\n"
+           "                    build does, in place of the fonts\n"
            "  --data-dir DIR    where the settings store, the log and ads.cfg live, made when missing\n"
            "                    (default: the platform's data folder, ~/.local/share/TwinPath/ on Linux;\n"
            "                    when neither XDG_DATA_HOME nor HOME gives one, the run stops and asks for this)\n"
@@ -251,6 +253,7 @@ ParseResult ParseCommandLine(int argc, const char* const* argv) {
          {[&](const std::string& v) { return ParseSize(v, o.width, o.height); },
           "WIDTHxHEIGHT, 16 to 16384 pixels each, e.g. 540x960"}},
         {"--data-dir", TextInto(o.dataDir, "a folder")},
+        {"--baked-glyphs", TextInto(o.bakedGlyphs, "a folder")},
         {"--seed", IntegerInto(0, 4294967295LL, o.seed)},
         {"--date",
          {[&](const std::string& v) {

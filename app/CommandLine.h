@@ -12,6 +12,7 @@ struct Options {
     bool fullscreen = false;
     bool gles = false;  // OpenGL ES 3.0, as on phones
     std::string dataDir;  // empty: the user's data directory
+    std::string bakedGlyphs;  // empty: texts drawn with the fonts
     std::optional<std::uint32_t> seed;
     // The day the game takes for today (noon of it, local time); empty: the
     // real clock.

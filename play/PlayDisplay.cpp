@@ -65,10 +65,12 @@ PlayScript::Allowance PlayScript::AllowanceFor(int selChallenge, int selLevel) {
     return {1, 1};
 }
 
-int PlayScript::ThemeNumber() const {
-    if (SelChallenge == 1) return 4;
-    if (SelChallenge == 2) return 5;
-    return SelModern ? 2 : 1;
+int PlayScript::ThemeNumber() const { return ThemeNumberOf(SelChallenge, SelModern); }
+
+int PlayScript::ThemeNumberOf(int selChallenge, bool selModern) {
+    if (selChallenge == 1) return 4;
+    if (selChallenge == 2) return 5;
+    return selModern ? 2 : 1;
 }
 
 // ---------------------------------------------------------------- set-up

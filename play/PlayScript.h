@@ -197,6 +197,9 @@ public:
 
     // ---- HUD and panels ----
     int ThemeNumber() const;
+    // The "Main/N" picture folder of a game of that mode: the platform
+    // fetches it before the board is drawn where files come late (the web).
+    static int ThemeNumberOf(int selChallenge, bool selModern);
     void InitBackGround();
     void InitMenuPanel();
     void InitFinalPanel();

@@ -5,15 +5,13 @@
 // stays sharp at any window size.
 
 #include <map>
-#include <string>
 #include <tuple>
 #include <vector>
 
 #include "engine/TextMesh.h"
 #include "platform/sdl/Gl.h"
+#include "platform/sdl/GlyphRaster.h"
 #include "render/PictureSource.h"
-
-typedef struct _TTF_Font TTF_Font;
 
 namespace twinpath {
 
@@ -23,7 +21,7 @@ class FontAtlas : public GlyphAtlas {
 public:
     explicit FontAtlas(Log& log);
     ~FontAtlas() override;
-    bool ok() const override { return !fonts_.empty(); }
+    bool ok() const override { return raster_.ok(); }
 
     void SetScale(float scale) override { scale_ = scale > 0.05f ? scale : 0.05f; }
     GlyphBox Glyph(char32_t codepoint, int pixelSize, bool bold) override;
@@ -37,20 +35,12 @@ public:
     void Flush() override;
 
 private:
-    struct FontFace {
-        std::string file;
-        bool bold;
-        std::map<int, TTF_Font*> bySize;
-    };
-    TTF_Font* FontFor(char32_t c, int px, bool bold);
-    TTF_Font* Open(FontFace& face, int px);
     int RasterSize(int pixelSize) const;
     GLuint MakeTexture(int height);
     void Clear(GLuint texture, int height);
     void Grow();
 
-    Log& log_;
-    std::vector<FontFace> fonts_;  // regular, bold, then fallbacks
+    GlyphRaster raster_;
     std::map<std::tuple<char32_t, int, bool>, GlyphBox> glyphs_;  // at raster size
     // As wide as it may grow tall; it starts short and doubles as needed.
     static constexpr int kSize = 2048;

@@ -25,6 +25,9 @@ struct WindowConfig {
     std::string title = "Twin Path";
     std::string assetDir;  // generated pictures and sounds
     bool gles = false;     // ES 3.0 from the start (also TWINPATH_GL=es)
+    // Texts drawn from the glyphs baked into this folder, as the web build
+    // draws them, in place of the fonts; "" draws with the fonts.
+    std::string bakedGlyphs = {};
 };
 
 class EglWindowContext;

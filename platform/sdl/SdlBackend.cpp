@@ -40,6 +40,7 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::funct
     window_.DrawableSize(drawableW_, drawableH_);
     fences_ = std::make_unique<FrameFences>();
     renderer_ = std::make_unique<Renderer>(log_, config.assetDir, [this] { return std::make_unique<FontAtlas>(log_); });
+    if (!config.bakedGlyphs.empty()) renderer_->UseBakedGlyphs(config.bakedGlyphs);
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;

@@ -147,6 +147,8 @@ bool WebBackend::Open(std::string& error) {
     renderer_ = std::make_unique<Renderer>(log_, assetDir_, [this]() -> std::unique_ptr<GlyphAtlas> {
         return MakeWebGlyphs(log_);
     });
+    // Texts from the glyphs baked with the build (no font renderer here).
+    renderer_->UseBakedGlyphs(assetDir_ + "/glyphs");
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;
@@ -252,7 +254,7 @@ void WebBackend::Frame() {
     const float dt = static_cast<float>(std::clamp(now - lastNow_, 0.0, 0.1));
     lastNow_ = now;
     engine.screenSize = Vec2(drawableW_, drawableH_);
-    const bool held = framesPresented_ > 0 && hold_ && hold_();
+    const bool held = hold_ && hold_();
     bool unstarted = false;
     if (!held) {
         feeder_->BeginFrame();
@@ -280,7 +282,7 @@ void WebBackend::Frame() {
         // stays one more frame.
         unstarted = engine.sceneLoads() != loadsBefore;
     }
-    if (background_ || unstarted) return;
+    if (held || background_ || unstarted) return;
     // A frame that would show what the canvas already shows is not drawn.
     const bool changed = renderer_->Prepare(engine, drawableW_, drawableH_);
     if (!changed && !exposed_) return;

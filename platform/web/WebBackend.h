@@ -41,8 +41,9 @@ public:
     void KeepDpi() { followDpi_ = false; }
     // Opened by the first gesture, as browsers let sound start only then.
     void SetAudio(WebAudio* audio) { audio_ = audio; }
-    // While `hold` says so, the game's clock and scenes wait: the frames
-    // show what they showed (the title while the rest of the files load).
+    // While `hold` says so, the game's clock and scenes wait and nothing is
+    // drawn: the canvas shows what it showed (the files a scene draws may
+    // still be on their way).
     void HoldWhile(std::function<bool()> hold) { hold_ = std::move(hold); }
     // Runs after each frame put on screen, with the count so far.
     void OnPresented(std::function<void(long)> presented) { presented_ = std::move(presented); }
@@ -50,6 +51,8 @@ public:
     void PageHidden(bool hidden);
 
     bool inBackground() const { return background_; }
+    // The canvas in device pixels.
+    Vec2 drawableSize() const { return Vec2(drawableW_, drawableH_); }
     long framesPresented() const { return framesPresented_; }
 
     // What the page's events leave for the next frame (CSS pixels, from

@@ -6,7 +6,7 @@
 namespace twinpath {
 
 std::unique_ptr<GlyphAtlas> MakeWebGlyphs(Log& log) {
-    log.Warn("No glyphs in this build: texts are not drawn");
+    log.Warn("No baked glyphs: texts are not drawn");
     return std::make_unique<EmptyGlyphs>();
 }
 

@@ -8,7 +8,8 @@ namespace twinpath {
 
 class Log;
 
-// The page's glyph atlas, made with the first text drawn.
+// The glyph atlas where the baked glyphs are not used: none, texts are
+// left out.
 std::unique_ptr<GlyphAtlas> MakeWebGlyphs(Log& log);
 
 }  // namespace twinpath

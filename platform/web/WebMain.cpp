@@ -4,11 +4,14 @@
 
 #include <emscripten/emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "ads/AdConfig.h"
 #include "ads/AdService.h"
@@ -21,12 +24,15 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "play/PlayScript.h"
 #include "platform/web/BrowserStore.h"
 #include "platform/web/WebAudio.h"
 #include "platform/web/WebBackend.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
 #include "startup/StartScript.h"
+#include "state/CrossSceneState.h"
+#include "state/FaceNames.h"
 #include "state/GameNames.h"
 
 namespace twinpath {
@@ -70,11 +76,43 @@ struct WebGame {
     std::unique_ptr<InputFeeder> feeder;
     std::unique_ptr<DemoPlayer> demo;
     bool restLoaded = false;
+    // Picture folders fetched on demand ("Main/1", "Cells/Gem"): asked for,
+    // and there.
+    std::set<std::string> foldersAsked, foldersLoaded;
     bool titleSaid = false, menuSaid = false;
     std::string lastState, lastPoint;
 };
 
 WebGame* page = nullptr;
+
+// Asks the page for a picture folder, once; true when it is there.
+bool FolderReady(const std::string& folder) {
+    if (page->foldersLoaded.count(folder)) return true;
+    if (page->foldersAsked.insert(folder).second)
+        EM_ASM({ if (Module.twinpathFetch) Module.twinpathFetch(UTF8ToString($0)); }, folder.c_str());
+    return false;
+}
+
+// The folders a game of the current selection draws from: its mode's
+// pictures and its tile style's faces.
+std::vector<std::string> GameFolders() {
+    using S = SelectionState;
+    const int style = std::clamp(S::SelStyle, 0, 4);
+    std::string faces = FaceStyles[style].folder;
+    if (!faces.empty() && faces.back() == '/') faces.pop_back();
+    return {"Main/" + std::to_string(PlayScript::ThemeNumberOf(S::SelChallenge, S::SelModern)), faces};
+}
+
+// True while the scene would draw files still on their way.
+bool FilesPending() {
+    const std::string& scene = page->engine->activeSceneName();
+    if (scene == SceneName::Start) return false;  // the title's own picture came first
+    if (!page->restLoaded) return true;
+    if (scene != SceneName::MainGame && scene != SceneName::MainGameR) return false;
+    bool ready = true;
+    for (const std::string& folder : GameFolders()) ready = FolderReady(folder) && ready;
+    return !ready;
+}
 
 int Start(const Options& o) {
     page = new WebGame(o);
@@ -120,6 +158,8 @@ int Start(const Options& o) {
         EM_ASM({ if (Module.twinpathFail) Module.twinpathFail(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
+    // The first scene lays itself out for the canvas it starts on.
+    engine.screenSize = g.backend.drawableSize();
     engine.screenDpi = o.dpi ? *o.dpi : g.backend.ScreenDpi();
     if (o.dpi) g.backend.KeepDpi();
     log.Write("Screen density: " + std::to_string(static_cast<int>(engine.screenDpi + 0.5f)) + " dpi");
@@ -127,8 +167,9 @@ int Start(const Options& o) {
     engine.SetAudio(g.audio.get());
     g.backend.SetAudio(g.audio.get());
     // The title needs only its own picture; the rest of the files come
-    // behind it, and the game waits on the title until they are there.
-    g.backend.HoldWhile([] { return !page->restLoaded; });
+    // behind it. The title's own time runs meanwhile; a scene after it (or
+    // one started from the query string) waits for them before it is drawn.
+    g.backend.HoldWhile(FilesPending);
     g.backend.OnPresented([](long) {
         WebGame& p = *page;
         if (!p.titleSaid) {
@@ -138,6 +179,8 @@ int Start(const Options& o) {
         if (!p.menuSaid && p.restLoaded && p.engine->activeSceneName() == SceneName::Menu) {
             p.menuSaid = true;
             SayReady("menu");
+            // What the player will likely start next comes while the menu shows.
+            for (const std::string& folder : GameFolders()) FolderReady(folder);
         }
     });
 
@@ -159,6 +202,11 @@ extern "C" {
 // The rest of the files are in the page's file system now.
 EMSCRIPTEN_KEEPALIVE void twinpath_rest_loaded() {
     if (twinpath::page) twinpath::page->restLoaded = true;
+}
+
+// A picture folder asked for is in the page's file system now.
+EMSCRIPTEN_KEEPALIVE void twinpath_folder_loaded(const char* folder) {
+    if (twinpath::page && folder) twinpath::page->foldersLoaded.insert(folder);
 }
 
 // The same JSON as the desktop's --dump, for the browser tests.

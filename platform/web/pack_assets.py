@@ -68,9 +68,10 @@ def files_of(asset_dir):
     return listed
 
 
-def write_pack(path, asset_dir, names, pool):
+def write_pack(path, entries, pool):
+    """`entries`: (name in the page's asset folder, file to read)."""
     index, blobs, offset = [], [], 0
-    for name, data in zip(names, pool.map(read_file, [os.path.join(asset_dir, n) for n in names])):
+    for (name, _), data in zip(entries, pool.map(read_file, [source for _, source in entries])):
         index.append([name, offset, len(data)])
         blobs.append(data)
         offset += len(data)
@@ -85,16 +86,52 @@ def write_pack(path, asset_dir, names, pool):
 
 def main():
     asset_dir, out_dir = sys.argv[1], sys.argv[2]
+    glyph_dir = sys.argv[3] if len(sys.argv) > 3 else ""
     names = files_of(asset_dir)
     missing = [n for n in names if not os.path.isfile(os.path.join(asset_dir, n))]
     if missing:
         sys.exit("pack_assets: files of the manifest missing: " + ", ".join(missing[:5]))
-    title = ["manifest.txt"] + [n for n in names if n.startswith("Start/")]
-    rest = [n for n in names if not n.startswith("Start/")]
+    def of(name):
+        return (name, os.path.join(asset_dir, name))
+    title = [of("manifest.txt")] + [of(n) for n in names if n.startswith("Start/")]
+    # A game mode's pictures (Main/1 .. Main/5) and a tile style's faces
+    # (Cells/NAME) come when a game of them starts: a player of one mode and
+    # one style never downloads the others.
+    folders = {}
+    for n in names:
+        parts = n.split("/")
+        if len(parts) > 2 and ((parts[0] == "Main" and parts[1].isdigit()) or parts[0] == "Cells"):
+            folders.setdefault(parts[0] + "/" + parts[1], []).append(of(n))
+    apart = {name for part in folders.values() for name, _ in part}
+    rest = [of(n) for n in names if not n.startswith("Start/") and n not in apart]
+    # The baked glyphs, one pack for each screen size baked: the page takes
+    # the one nearest its own (as the atlas would choose) and lists it alone.
+    # The title shows no text, so they come after it.
+    bakes = []
+    if glyph_dir:
+        with open(os.path.join(glyph_dir, "glyphs.txt"), encoding="utf-8") as listed:
+            for line in listed:
+                metrics = line.strip()
+                if not metrics.endswith(".bin"):
+                    continue
+                bake = metrics[:-len(".bin")]
+                try:
+                    width, height = (int(v) for v in bake.rsplit("-", 1)[1].split("x"))
+                except ValueError:
+                    sys.exit(f"pack_assets: a bake without its screen size: {metrics}")
+                files = [n for n in sorted(os.listdir(glyph_dir)) if n == metrics or n.startswith(bake + "-")]
+                bakes.append({"metrics": metrics, "width": width, "height": height, "pack": bake + ".pack",
+                              "files": [("glyphs/" + n, os.path.join(glyph_dir, n)) for n in files]})
     with multiprocessing.Pool(min(6, os.cpu_count() or 1)) as pool:
-        for pack, part in (("title.pack", title), ("rest.pack", rest)):
-            size = write_pack(os.path.join(out_dir, pack), asset_dir, part, pool)
+        packs = [("title.pack", title), ("rest.pack", rest)] + [(b["pack"], b["files"]) for b in bakes]
+        packs += [(folder.replace("/", "-") + ".pack", part) for folder, part in sorted(folders.items())]
+        for pack, part in packs:
+            size = write_pack(os.path.join(out_dir, pack), part, pool)
             print(f"{pack}: {len(part)} files, {size} bytes")
+    with open(os.path.join(out_dir, "glyphs.json"), "w", encoding="utf-8") as out:
+        json.dump([{k: b[k] for k in ("metrics", "width", "height", "pack")} for b in bakes], out)
+    with open(os.path.join(out_dir, "folders.json"), "w", encoding="utf-8") as out:
+        json.dump({folder: folder.replace("/", "-") + ".pack" for folder in sorted(folders)}, out)
 
 
 if __name__ == "__main__":
