@@ -247,13 +247,14 @@ try {
       const desktopPng = path.join(work, 'desktop.png');
       const webPng = path.join(work, 'web.png');
       const desktopJson = path.join(work, 'desktop.json');
-      const run = spawnSync(desktop, ['--size', '1080x1920', '--dpi', '480', '--dump', desktopJson, '--seed', String(SEED), '--mute', '--start-scene',
+      // The style named on both sides: the page's profile holds the earlier tests' choices.
+      const run = spawnSync(desktop, ['--size', '1080x1920', '--dpi', '480', '--style', '0', '--dump', desktopJson, '--seed', String(SEED), '--mute', '--start-scene',
         'MainGame', '--mode', 'difficulty', '--level', '0', '--frames', String(frames), '--data-dir', mkdtempSync(path.join(work, 'data-')),
         '--screenshot', desktopPng], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, encoding: 'utf8' });
       expect(run.status === 0, `the desktop picture failed: ${run.stderr}`);
       // The page at the same second of the clock as the desktop's picture.
       const shown = Math.floor(JSON.parse(readFileSync(desktopJson, 'utf8')).playScript.CurrentRunTime);
-      await page.goto(at(`seed=${SEED}&dpi=480&start-scene=MainGame&mode=difficulty&level=0`), { waitUntil: 'load' });
+      await page.goto(at(`seed=${SEED}&dpi=480&style=0&start-scene=MainGame&mode=difficulty&level=0`), { waitUntil: 'load' });
       await settledBoard(page);
       await until(page, `the clock at ${shown} s as in the desktop's picture`, (t) => {
         const c = clock(t);

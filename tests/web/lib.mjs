@@ -26,7 +26,7 @@ const TYPES = {
 };
 // What a server compresses: text, wasm and packed data; pictures are
 // compressed already.
-const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.data', '.txt', '.css', '.svg', '.wav']);
+const COMPRESSIBLE = new Set(['.html', '.js', '.mjs', '.wasm', '.json', '.data', '.pack', '.txt', '.css', '.svg', '.wav']);
 
 // Serves `roots` (URL prefix -> folder) on 127.0.0.1 at a free port.
 // Files with a .br or .gz beside them are sent as those when the browser
