@@ -6,6 +6,8 @@
 //   node figures.mjs WEB_DIR [RUNS]
 
 import path from 'node:path';
+import { readdirSync, readFileSync, existsSync, statSync } from 'node:fs';
+import zlib from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { serve, launch, PHONE, state, until, sleep } from '../../tests/web/lib.mjs';
 
@@ -141,7 +143,16 @@ try {
   await browser.close();
   const pick = (list, key) => median(list.map((r) => r[key]));
   rows.push(['bytes before the title (compressed as served)', `${mb(pick(loads.fast, 'beforeTitle'))} MB`, 'goal <= 1.5 MB']);
-  rows.push(['bytes in all, to the menu and 3 s after', `${mb(pick(loads.fast, 'all'))} MB (${loads.fast[0].files.join(', ')})`, 'goal <= 8 MB']);
+  rows.push(['bytes a visit loads: to the menu and 3 s after', `${mb(pick(loads.fast, 'all'))} MB (${loads.fast[0].files.join(', ')})`, 'goal <= 8 MB']);
+  // Everything the page can fetch (every mode's pictures, every style's
+  // faces), as the server sends it.
+  let everything = 0;
+  for (const name of readdirSync(webDir)) {
+    const file = path.join(webDir, name);
+    if (!/\.(html|js|wasm|pack|json|data)$/.test(name) || !statSync(file).isFile()) continue;
+    everything += existsSync(file + '.gz') ? statSync(file + '.gz').size : zlib.gzipSync(readFileSync(file), { level: 6 }).length;
+  }
+  rows.push(['bytes of every file the page can fetch (compressed)', `${mb(everything)} MB`, 'goal <= 8 MB']);
   rows.push(['navigation to the title drawn, unthrottled', `${pick(loads.fast, 'title').toFixed(0)} ms`, 'goal <= 800 ms']);
   rows.push(['navigation to the title drawn, 20 Mbit/s + 40 ms', `${pick(loads.slow, 'title').toFixed(0)} ms`, 'goal <= 1500 ms']);
   rows.push(['navigation to the menu playable, unthrottled', `${pick(loads.fast, 'menu').toFixed(0)} ms`, 'goal (menu due) <= 1500 ms']);
