@@ -97,6 +97,38 @@ nlohmann::json PlayScriptJson(Engine& engine) {
     return j;
 }
 
+// Where a player would touch what can be touched: every active button (its
+// rect's centre) and every live tile (its projection through the camera), in
+// pixels from the bottom left, with the screen's size. A driver that knows
+// only the screen (a browser test) taps through the real input path with it.
+nlohmann::json ScreenJson(Engine& engine) {
+    Camera* cam = engine.mainCamera();
+    if (!cam) return nullptr;
+    const Vec2 size = cam->screenSize();
+    nlohmann::json buttons = nlohmann::json::object();
+    nlohmann::json tiles = nlohmann::json::object();
+    engine.scene().ForEach([&](GameObject& o) {
+        if (!o.activeInHierarchy()) return;
+        if (o.GetComponent<Button>()) {
+            if (auto* rt = o.GetComponent<RectTransform>()) {
+                const Vec2 c = rt->ScreenRect().center();
+                buttons[o.Path()] = {c.x, c.y};
+            }
+        }
+    });
+    GameObject* scripts = engine.scene().Find(ObjectPath::Scripts);
+    MakeCube* board = scripts ? scripts->GetComponent<MakeCube>() : nullptr;
+    if (board && board->started())
+        for (int y = 0; y < GridSize; ++y)
+            for (int x = 0; x < GridSize; ++x) {
+                GameObject* tile = board->view().Cells[x][y].Cobj;
+                if (!tile || tile->destroyed()) continue;
+                const Vec3 p = cam->WorldToScreenPoint(tile->position());
+                if (p.z > 0) tiles[tile->name()] = {p.x, p.y};
+            }
+    return {{"size", {size.x, size.y}}, {"buttons", std::move(buttons)}, {"tiles", std::move(tiles)}};
+}
+
 }  // namespace
 
 nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string, DumpSection>>& extra) {
@@ -112,6 +144,7 @@ nlohmann::json DumpState(Engine& engine, const std::vector<std::pair<std::string
     j["recordsPanel"] = GroupJson<RecordsPanelRequest>();
     if (nlohmann::json board = BoardJson(engine); !board.is_null()) j["board"] = std::move(board);
     if (nlohmann::json play = PlayScriptJson(engine); !play.is_null()) j["playScript"] = std::move(play);
+    if (nlohmann::json screen = ScreenJson(engine); !screen.is_null()) j["screen"] = std::move(screen);
     for (auto& [name, section] : extra) {
         nlohmann::json s = section(engine);
         if (!s.is_null()) j[name] = std::move(s);

@@ -247,6 +247,38 @@ TEST_F(GameRunTest, HeadlessRunDumpsEverySection) {
     EXPECT_EQ(j["selection"]["SelStyle"], 0);
 }
 
+// The dump says where to touch a tile or a button; a driver that sees only
+// the screen (the browser tests) taps there through the real input path.
+TEST_F(GameRunTest, DumpedScreenPointsTouchWhatTheyName) {
+    const std::string board = "--headless --seed 7 --start-scene MainGame --mode difficulty --level 0 --data-dir " +
+                              (dir / "data").string();
+    const fs::path dump = dir / "out.json";
+    ASSERT_EQ(RunGame(board + " --frames 600 --dump " + dump.string()), 0);
+    nlohmann::json j = nlohmann::json::parse(std::ifstream(dump));
+    const nlohmann::json& screen = j["screen"];
+    const nlohmann::json& hit = j["board"]["enPairHit"];
+    std::vector<nlohmann::json> points;
+    for (const nlohmann::json& cell : j["board"]["cells"])
+        if ((cell[0] == hit[0] && cell[1] == hit[1]) || (cell[0] == hit[2] && cell[1] == hit[3]))
+            points.push_back(screen["tiles"].at(cell[4].get<std::string>()));
+    ASSERT_EQ(points.size(), 2u) << "the hinted pair: " << hit.dump();
+    points.push_back(screen["buttons"].at("MenuPanel/Canvas/BottomObjects/PbHint"));
+    const int tiles = j["play"]["CardAmount"], hints = j["play"]["HintCount"];
+
+    const fs::path script = dir / "touch.txt";
+    {
+        std::ofstream out(script);
+        for (std::size_t i = 0; i < points.size(); ++i)
+            out << 10 + i << " pointer down " << points[i][0] << " " << points[i][1] << "\n"
+                << 10.1 + i << " pointer up " << points[i][0] << " " << points[i][1] << "\n";
+    }
+    fs::remove_all(dir / "data");
+    ASSERT_EQ(RunGame(board + " --frames 800 --script " + script.string() + " --dump " + dump.string()), 0);
+    j = nlohmann::json::parse(std::ifstream(dump));
+    EXPECT_EQ(j["play"]["CardAmount"], tiles - 2) << "the two tiles at their points are a pair, taken away";
+    EXPECT_EQ(j["play"]["HintCount"], hints - 1) << "the hint button at its point was pressed";
+}
+
 TEST_F(GameRunTest, RecordsAreDatedWithTheDayGiven) {
     const fs::path dump = dir / "out.json";
     ASSERT_EQ(RunGame("--headless --demo --seed 3 --frames 8000 --date 2030-10-09 --start-scene MainGame --mode "
