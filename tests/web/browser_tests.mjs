@@ -81,7 +81,7 @@ try {
     });
 
   if (wanted('hidden'))
-    await check(results, 'hidden: the clock stands still while the page is hidden for 5 s, and runs again when shown', async () => {
+    await check(results, 'hidden: the clock stands still while the page is hidden for 5 s, the game comes back paused, and runs again on Resume', async () => {
       await page.goto(at(`seed=${SEED}&start-scene=MainGame&mode=difficulty&level=0`), { waitUntil: 'load' });
       let s = await settledBoard(page);
       // The clock starts with the first pair taken.
@@ -108,10 +108,19 @@ try {
         await tap(page, s, ad);
         await until(page, 'the ad closed', (t) => !hasButton(ad)(t), 5000);
       }
+      // A game sent to the background comes back paused, its board hidden;
+      // the clock holds until Resume.
+      const resume = 'PausePanel/Canvas/PauseMenu/PbResume';
+      s = await until(page, 'the pause panel', hasButton(resume), 5000);
+      const paused = clock(s);
+      expect(Math.abs(paused - hiddenAfter) < 0.05, `the clock moved between hiding and the pause panel: ${hiddenAfter} -> ${paused}`);
+      await sleep(500);  // a panel's buttons wait out their lock-out, as the menus' do
+      await tap(page, await state(page), resume);
+      await until(page, 'the pause panel closed', (t) => !hasButton(resume)(t), 5000);
       const back = clock(await state(page));
       await sleep(1500);
       const shown = clock(await state(page));
-      expect(shown - back > 0.5, `the clock did not run again when shown: ${back} -> ${shown}${ad ? ' (after ' + ad + ')' : ''}`);
+      expect(shown - back > 0.5, `the clock did not run again after Resume: ${back} -> ${shown}${ad ? ' (after ' + ad + ')' : ''}`);
     });
 
   if (wanted('modern'))
