@@ -30,6 +30,15 @@ void MenuScript::Start() {
     MainPage = DefMainPage;
     RunTime = -1.0f;
     ReturnMainTime = -1.0f;
+    backgroundListener_ = engine().AddBackgroundListener([this](bool background) {
+        if (background) WriteSetting();
+    });
+}
+
+void MenuScript::OnDestroy() {
+    if (backgroundListener_) engine().RemoveBackgroundListener(backgroundListener_);
+    backgroundListener_ = 0;
+    WriteSetting();
 }
 
 void MenuScript::Update() {

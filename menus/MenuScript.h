@@ -25,7 +25,9 @@ public:
     void Update() override;
     // A game closed from the menu in any way (window, signal) keeps a
     // changed setting, as quitting with Escape does.
-    void OnDestroy() override { WriteSetting(); }
+    // So does a game sent to the background on the menu, where a phone or a
+    // browser tab may be closed without another word.
+    void OnDestroy() override;
 
     // Button handlers; each does nothing off its page or inside the lock-out.
     void OnButtonRelex();
@@ -86,6 +88,7 @@ private:
     std::array<GameObject*, 5> PbStyleObject{};
     std::array<GameObject*, 4> SubButtonObject{};
     GameObject* SubButtonSelect = nullptr;
+    int backgroundListener_ = 0;
 };
 
 }  // namespace twinpath

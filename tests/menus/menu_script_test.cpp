@@ -333,6 +333,22 @@ TEST_F(MenuScriptTest, SettingsAreStoredOnlyWhenChangedAndOnlyOnTheWayOut) {
     EXPECT_EQ(store.GetInt(StoreKeys::SelStyle), 3);
 }
 
+TEST_F(MenuScriptTest, AChangedSettingIsStoredWhenTheMenuGoesToTheBackground) {
+    // A phone or a browser may close an app in the background without a
+    // word: what was chosen is stored on the way there, once.
+    OpenMenu();
+    engine.NotifyBackground(true);
+    engine.NotifyBackground(false);
+    EXPECT_EQ(store.All().count(StoreKeys::SelStyle), 0u) << "nothing changed, nothing stored";
+    ASSERT_TRUE(Tap(Card(2)));
+    Run(0.5f);
+    engine.NotifyBackground(true);
+    EXPECT_EQ(store.GetInt(StoreKeys::SelStyle), 2);
+    engine.NotifyBackground(false);
+    EXPECT_EQ(S::SelStyle, 2);
+    EXPECT_EQ(menu->MainPage, MenuScript::DefMainPage);
+}
+
 TEST_F(MenuScriptTest, SolvableDealsToggleIsStoredAtOnceAndReadBack) {
     OpenMenu();
     EXPECT_TRUE(Shown(MenuPath::PbSolvableOff));
