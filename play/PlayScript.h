@@ -129,6 +129,7 @@ public:
     void Start() override;   // the scene start
     void Update() override;  // the per-frame step
     void OnGUI() override;   // the clock, then ShowUI
+    double IdleSeconds() const override;  // until the clock's next second
 
     // ---- life of a game ----
     void PlaySound(int id);
