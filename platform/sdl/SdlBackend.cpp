@@ -22,6 +22,7 @@ namespace {
 // A still screen still looks up this often, in case a reason to draw came
 // without an event.
 constexpr double kLongestSleep = 1.0;
+constexpr double kSignalLook = 0.2;
 }  // namespace
 
 SdlBackend::SdlBackend(Log& log)
@@ -197,7 +198,14 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         // pixel (its clock's next second, a timer), not frame by frame.
         if (!changed && !exposed_ && idle * freq > 2.0 * static_cast<double>(period)) {
             const double sleep = std::min(idle, kLongestSleep);
-            SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(sleep * 1000.0)) + 1);
+            // A quit signal brings no event: the wait looks for it between
+            // short slices, without running a frame.
+            const Uint64 end = after + static_cast<Uint64>(sleep * freq) + static_cast<Uint64>(freq / 1000);
+            for (Uint64 t = after; t < end && !QuitSignal::Received(); t = SDL_GetPerformanceCounter()) {
+                const double left = static_cast<double>(end - t) / freq;
+                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(left, kSignalLook) * 1000.0))))
+                    break;
+            }
             longestStep = static_cast<float>(sleep) + 0.1f;
             deadline = SDL_GetPerformanceCounter();
             continue;
