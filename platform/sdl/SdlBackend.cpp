@@ -196,7 +196,9 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         const Uint64 after = SDL_GetPerformanceCounter();
         // A still screen sleeps until input comes or the game next changes a
         // pixel (its clock's next second, a timer), not frame by frame.
-        if (!changed && !exposed_ && idle * freq > 2.0 * static_cast<double>(period)) {
+        // A run of a set number of frames keeps the display's rate: its
+        // frames are a measure of time.
+        if (frames < 0 && !changed && !exposed_ && idle * freq > 2.0 * static_cast<double>(period)) {
             const double sleep = std::min(idle, kLongestSleep);
             // A quit signal brings no event: the wait looks for it between
             // short slices, without running a frame.
