@@ -126,6 +126,7 @@ void AdOverlay::Update() {
 // Again after every update of the frame, so an ad shown by a behaviour in
 // this frame pauses the game from the next one on.
 void AdOverlay::OnGUI() { Sync(); }
+double AdOverlay::IdleSeconds() const { return service_ ? service_->IdleSeconds() : kIdleForever; }
 
 void AdOverlay::Fit() {
     auto* canvas = gameObject()->GetComponent<Canvas>();

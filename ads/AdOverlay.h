@@ -39,6 +39,7 @@ public:
 
     void Update() override;
     void OnGUI() override;
+    double IdleSeconds() const override;
 
 private:
     // Scales the overlay to the window: the banner no wider than it, the

@@ -122,6 +122,10 @@ void AdService::Tick(double now) {
     core_->DrainMainThread();
 }
 
+double AdService::IdleSeconds() const {
+    return core_->MainThreadWaiting() ? 0.0 : core_->worker.SecondsToNextJob();
+}
+
 int AdService::LiveCount(AdFormat format) const {
     int n = 0;
     for (const auto& ad : core_->LiveAds())

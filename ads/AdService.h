@@ -85,6 +85,9 @@ public:
     // ---- what the overlay and tests use ----
     // One frame: hands the frame time to the worker and runs the posted actions.
     void Tick(double now);
+    // Seconds until a Tick would do anything: a posted action or a job of
+    // the worker due.
+    double IdleSeconds() const;
     void WaitIdle() { core_->worker.WaitIdle(); }
     std::vector<std::shared_ptr<Ad>> LiveAds() const { return core_->LiveAds(); }
     int LiveCount(AdFormat format) const;

@@ -60,6 +60,11 @@ void AdServiceCore::RunOnMainThread(std::function<void()> action) {
     if (!shutDown_) mainQueue_.push_back(std::move(action));
 }
 
+bool AdServiceCore::MainThreadWaiting() const {
+    std::lock_guard lock(mutex_);
+    return !mainQueue_.empty();
+}
+
 int AdServiceCore::DrainMainThread() {
     std::vector<std::function<void()>> batch;
     {

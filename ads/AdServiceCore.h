@@ -48,6 +48,7 @@ public:
     // Main-thread dispatcher.
     void RunOnMainThread(std::function<void()> action);
     int DrainMainThread();
+    bool MainThreadWaiting() const;
 
     // Application state subscribers, called on the worker thread.
     void SubscribeAppState(std::function<void(AppState)> fn);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <limits>
 
 namespace twinpath::ads {
 
@@ -36,6 +37,14 @@ void AdWorker::Post(double delaySeconds, std::function<void()> job) {
         jobs_.push_back({NowLocked() + std::max(0.0, delaySeconds), nextOrder_++, std::move(job)});
     }
     wake_.notify_all();
+}
+
+double AdWorker::SecondsToNextJob() {
+    std::lock_guard lock(mutex_);
+    if (running_) return 0.0;
+    double next = std::numeric_limits<double>::infinity();
+    for (const Job& j : jobs_) next = std::min(next, j.due);
+    return std::max(0.0, next - NowLocked());
 }
 
 #ifdef TWINPATH_ADS_ON_MAIN_THREAD

@@ -25,6 +25,9 @@ public:
     // Frame clock: the frame's time; returns when the jobs due by then have
     // run. Wall clock: returns at once.
     void AdvanceClock(double now);
+    // Seconds of its clock until the next job is due: 0 while one runs,
+    // infinity with none waiting.
+    double SecondsToNextJob();
     // Returns when no job is due and none runs (tests).
     void WaitIdle();
     // Drops the jobs not yet run and joins the thread.

@@ -258,6 +258,8 @@ int RunApp(const Options& o) {
         if (framesBegun == 2 && driverAhead) driverAhead->Release();
         player.Feed(t);
         if (demo) demo->Feed(t);
+        // Scripted input comes without events to wake a still screen.
+        if (demo || !player.done()) engine.StayAwake();
     });
 
     int status = 0;

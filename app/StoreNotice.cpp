@@ -38,6 +38,12 @@ StoreNotice* StoreNotice::Create(Engine& engine) {
     return notice;
 }
 
+double StoreNotice::IdleSeconds() const {
+    if (engine().store.trouble() != shown_) return 0.0;
+    if (bar_ && bar_->activeSelf()) return std::max(0.0, hideAt_ - engine().time.time);
+    return kIdleForever;
+}
+
 void StoreNotice::Update() {
     // The canvas's own rule for the window, held down where the bar would be
     // wider than a tall phone.

@@ -22,6 +22,7 @@ public:
 
     static StoreNotice* Create(Engine& engine);
     void Update() override;
+    double IdleSeconds() const override;
 
 private:
     GameObject* bar_ = nullptr;

@@ -418,6 +418,24 @@ void MakeCube::HideMasks() {
 
 // ---------------------------------------------------------------- selection cycle
 
+double MakeCube::IdleSeconds() const {
+    // Cubes gliding to new cells or turning over move every frame.
+    if (MoveTime.Running()) return 0.0;
+    double idle = std::min({StartCheckEnPairAmountTime.Until(), NoPairsMessTime.Until(), RepTime.Until()});
+    for (int y = 0; y < ExtDefMaxY; ++y)
+        for (int x = 0; x < BoardStatics::DefMaxX; ++x)
+            if (Cells[x][y].RotTime.Running()) return 0.0;
+    if (SelChallenge >= 1)
+        for (const eXtraObj& extra : ExtraObj)
+            if (extra.Exist) idle = std::min(idle, extra.LifeTime.Until());
+    if (!PlayStatus::ReadyRunFlag) idle = std::min(idle, RunPathTime.Until());
+    // The hint's markers go once its time is below 0.
+    if (ShowHintTime > 0) idle = std::min(idle, static_cast<double>(ShowHintTime));
+    // The lock-outs (BusyTime, FunctionKeyBusyTime) and the pick's age are
+    // read only when input comes.
+    return idle;
+}
+
 void MakeCube::Update() { StepFrame(engine().time.deltaTime); }
 
 void MakeCube::StepFrame(float dt) {

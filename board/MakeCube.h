@@ -125,6 +125,7 @@ public:
     void Awake() override;
     void Start() override;   // the start sequence
     void Update() override;  // the per-frame step
+    double IdleSeconds() const override;
 
     // ---- cell positions ----
     float CaleLocPointX(int rex) const;

@@ -18,6 +18,10 @@ public:
 
     void Start() override;
     void Update() override;
+    double IdleSeconds() const override {
+        if (!pathCurve || StartFlag == Finished) return kIdleForever;
+        return StartFlag == Waiting && DelayTime.Running() ? DelayTime.Until() : 0.0;
+    }
     void OnDestroy() override;
     void OnPathChanged();
 

@@ -23,6 +23,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    double IdleSeconds() const override { return DrawLineTime < 0 ? kIdleForever : 0.0; }
 
     void SetLine(int index, const Vec3& p);
     void StartLine(float time);

@@ -17,6 +17,7 @@ public:
     ~SpecialEffectsScript() override;
     void Awake() override;
     void OnDestroy() override;
+    double IdleSeconds() const override { return kIdleForever; }  // no update of its own
 
     // A burst of the template at `position`.
     void Explosion(const Vec3& position);

@@ -34,6 +34,12 @@ void FinalProc::CreateGameOver() {
     StartGameOverAni = true;
 }
 
+double FinalProc::IdleSeconds() const {
+    const GameObject* text = resobj[0];
+    if (!StartGameOverAni || !text || text->destroyed()) return kIdleForever;
+    return text->position().y == 0.0f ? kIdleForever : 0.0;
+}
+
 void FinalProc::Update() {
     if (!StartGameOverAni) return;
     GameObject* text = resobj[0];

@@ -20,6 +20,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    double IdleSeconds() const override;
 
     void CreateFinalTime();
     void CreateGameOver();

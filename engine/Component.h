@@ -5,6 +5,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/Countdown.h"
 #include "engine/Math.h"
 
 namespace twinpath {
@@ -37,6 +38,11 @@ public:
     // Once, when the object goes: destroyed, its scene unloaded or the
     // engine shut down. Only for behaviours that had their awake call.
     virtual void OnDestroy() {}
+    // Seconds for which update and gui would change nothing unless input, a
+    // message or shared state it reads changes first: a still screen may
+    // sleep that long. 0 (the default) needs every frame; kIdleForever
+    // waits for input or other behaviours. Asked after each frame.
+    virtual double IdleSeconds() const { return 0.0; }
 
     bool enabled = true;
     // Keeps running while the engine is paused (start-up and ad controllers

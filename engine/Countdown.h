@@ -1,6 +1,11 @@
 #pragma once
 
+#include <limits>
+
 namespace twinpath {
+
+// What an idle wait with no end of its own lasts (see Behaviour::IdleSeconds).
+inline constexpr double kIdleForever = std::numeric_limits<double>::infinity();
 
 // A timer in float seconds that counts down by the frame's elapsed time.
 // A timer at 0 or below is idle (the game parks them at -1 or 0); its action
@@ -16,6 +21,8 @@ public:
     constexpr operator float() const { return left_; }  // NOLINT: reads as a float field
 
     constexpr bool Running() const { return left_ > 0; }
+    // Seconds until a running timer fires; forever for an idle one.
+    constexpr double Until() const { return Running() ? static_cast<double>(left_) : kIdleForever; }
 
     // Counts down a running timer; true in the frame it reaches 0 or less.
     constexpr bool Tick(float dt) {

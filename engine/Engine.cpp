@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace twinpath {
 
@@ -298,6 +299,34 @@ void Engine::Frame(float deltaTime, double now) {
         // A scene change is a quiet moment: the store folds its journal in.
         store.Flush();
     }
+}
+
+double Engine::IdleSeconds() {
+    if (std::exchange(stayAwake_, false) || !pendingScene_.empty()) return 0.0;
+    const InputState& in = input;
+    if (in.buttonDown || in.buttonHeld || in.buttonUp || !in.touches.empty() || in.scrollWheel != 0.0f ||
+        !in.keysDown.empty())
+        return 0.0;
+    const bool pausedNow = paused();
+    double idle = kIdleForever;
+    // Changes that met a locked or full store are retried by the frames.
+    if (store.trouble() != StoreTrouble::None) idle = 0.25;
+    scene_.ForEach([&](GameObject& o) {
+        if (idle <= 0.0 || !o.activeInHierarchy()) return;
+        for (auto& c : o.components()) {
+            if (const auto* ps = dynamic_cast<const ParticleSystem*>(c.get()); ps && ps->isPlaying()) {
+                idle = 0.0;
+                return;
+            }
+            auto* b = dynamic_cast<Behaviour*>(c.get());
+            if (!b || !b->enabled || (pausedNow && !b->runsWhilePaused)) continue;
+            idle = b->started_ ? std::min(idle, b->IdleSeconds()) : 0.0;
+            if (idle <= 0.0) return;
+        }
+    });
+    if (!pausedNow)
+        for (const DelayedDestroy& d : delayed_) idle = std::min(idle, std::max(0.0, d.due - time.gameTime));
+    return std::max(0.0, idle);
 }
 
 void Engine::SetPaused(const std::string& reason, bool on) {

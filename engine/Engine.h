@@ -143,6 +143,16 @@ public:
     void Frame(float deltaTime, double now);
     void Frame(float deltaTime) { Frame(deltaTime, time.time + deltaTime); }
 
+    // Seconds from the end of this frame during which frames would change
+    // nothing unless input comes: a still screen's frame loop sleeps that
+    // long. 0 while anything moves, input is held, a scene is about to load
+    // or something asked to stay awake; forever when only input would wake
+    // the game. Forgets the requests to stay awake.
+    double IdleSeconds();
+    // The next frame is needed whatever the behaviours say (a script or the
+    // demo feeding input).
+    void StayAwake() { stayAwake_ = true; }
+
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
 
@@ -192,6 +202,7 @@ private:
     std::map<std::string, SceneBuilder> builders_;
     std::string activeScene_;
     std::string pendingScene_;
+    bool stayAwake_ = false;
     bool building_ = false;
     std::vector<Behaviour*> pendingAwake_;
     struct DelayedDestroy {

@@ -48,6 +48,8 @@ public:
 
     void Awake() override { Apply(); }
     void Update() override { Apply(); }
+    // The window's size changes with an event, which wakes the frames.
+    double IdleSeconds() const override { return kIdleForever; }
     void Apply();
 
     // Screen pixels per reference unit for a canvas in `room` (screen

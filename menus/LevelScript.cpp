@@ -57,6 +57,11 @@ void LevelScript::Start() {
     LevelPickerStatics::RunStep = StepFillPage;
 }
 
+double LevelScript::IdleSeconds() const {
+    const int step = LevelPickerStatics::RunStep;
+    return step == StepIdle || step == StepPageShown || step == StepLeaving ? kIdleForever : 0.0;
+}
+
 void LevelScript::Update() {
     StepCount.TickFromZero(engine().time.deltaTime);
     int& step = LevelPickerStatics::RunStep;

@@ -31,6 +31,8 @@ public:
     void Start() override;
     void Update() override;
     void OnGUI() override;
+    // A shown page waits for input; its steps run frame by frame.
+    double IdleSeconds() const override;
 
     void OnButtonCell(int rei);
     void OnButtonRight();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -23,6 +24,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // The key lock-out is read only with input, which wakes the frames.
+    double IdleSeconds() const override { return std::min(RunTime.Until(), ReturnMainTime.Until()); }
     // A game closed from the menu in any way (window, signal) keeps a
     // changed setting, as quitting with Escape does.
     // So does a game sent to the background on the menu, where a phone or a

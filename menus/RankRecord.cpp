@@ -1,5 +1,6 @@
 #include "menus/RankRecord.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -50,6 +51,12 @@ void RankRecord::Start() {
     LangZhFlag = AdStatus::LangZhFlag;
     InitRankPanel();
     SetShown(false);
+}
+
+double RankRecord::IdleSeconds() const {
+    const int status = RecordsPanelRequest::Status;
+    if (status == 1 || status == -1 || StepIdx == StepShow) return 0.0;
+    return StepIdx == StepWait ? std::max(0.0, static_cast<double>(StepCount)) : kIdleForever;
 }
 
 void RankRecord::Update() {

@@ -22,6 +22,7 @@ public:
 
     void Start() override;
     void Update() override;
+    double IdleSeconds() const override;
 
     void InitRankPanel();
     // Reads the classic table of difficulty `rel`, or the modern option's.

@@ -1,5 +1,6 @@
 #include "play/PlayScript.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -257,6 +258,18 @@ void PlayScript::OnGUI() {
         }
     }
     ShowUI();
+}
+
+double PlayScript::IdleSeconds() const {
+    // Between steps, under the challenge's time bar, with a sound or an end
+    // to take up: every frame. The touch lock-outs are read only with input.
+    if (RunStep != StepPlaying && RunStep != StepWon && RunStep != StepLost) return 0.0;
+    if (SelChallenge == 1 || PlayStatus::PlaySoundIdx >= 1 || GameOverType == OverTimeUpSeen) return 0.0;
+    if (GameOverType == OverNone && StartRunFlag && PlayStatus::FinalFlag) return 0.0;
+    if (GameOverType != OverNone || !StartRunFlag) return kIdleForever;
+    // The clock shows whole seconds of its time rounded to the millisecond.
+    const double shown = CurrentRunTime;
+    return std::max(0.0, std::floor(std::round(shown * 1000.0) / 1000.0) + 1.0 - 0.0005 - shown);
 }
 
 std::string PlayScript::FormatClock(double seconds) {

@@ -140,6 +140,7 @@ public:
     void Update() override;  // the per-frame step
     void OnGUI() override;   // the clock, then ShowUI
     void OnDestroy() override;
+    double IdleSeconds() const override;  // until the clock's next second
 
     // ---- life of a game ----
     void PlaySound(int id);

@@ -44,6 +44,11 @@ public:
         const int s = SelectionState::SelStyle;
         if (text && s >= 0 && s < 5) text->text = std::string("Tiles: ") + StyleNames[s];
     }
+    double IdleSeconds() const override {
+        const auto* text = gameObject()->GetComponent<Text>();
+        const int s = SelectionState::SelStyle;
+        return !text || s < 0 || s >= 5 || text->text == std::string("Tiles: ") + StyleNames[s] ? kIdleForever : 0.0;
+    }
 };
 
 void BuildMainPage(Engine& e, GameObject* canvas, MenuScript* menu) {

@@ -141,6 +141,16 @@ void StartScript::OnAppStateChanged(ads::AppState state) {
 
 void StartScript::Start1() { engine().LoadScene(SceneName::Menu); }
 
+double StartScript::IdleSeconds() const {
+    if (StepCount != StepIdle) return 0.0;
+    for (const bool raised : {AdStatus::InterstitialShowFlag, AdStatus::InterstitialReloadFlag,
+                              AdStatus::InterstitialCloseFlag, AdStatus::BannerViewReloadFlag,
+                              AdStatus::BannerViewCloseFlag, AdStatus::RewarShowFlag, AdStatus::RewarReloadFlag,
+                              AdStatus::RewarCloseFlag})
+        if (raised) return 0.0;
+    return std::min(StartTime.Until(), ReqOpenAdTime.Until());
+}
+
 void StartScript::Update() {
     const float elapsed = engine().time.deltaTime;
     if (StartTime.Tick(elapsed)) Start1();

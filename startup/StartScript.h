@@ -51,6 +51,7 @@ public:
     void Awake() override;
     void Start() override;
     void Update() override;
+    double IdleSeconds() const override;
 
     // ---- start-up ----
     Countdown StartTime = 1.5f;

@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -17,6 +18,13 @@
 #include "platform/sdl/WindowPixels.h"
 
 namespace twinpath {
+
+namespace {
+// A still screen still looks up this often, in case a reason to draw came
+// without an event.
+constexpr double kLongestSleep = 1.0;
+constexpr double kSignalLook = 0.2;
+}  // namespace
 
 SdlBackend::SdlBackend(Log& log)
     : log_(log), window_(log), lifecycle_([this] {
@@ -138,6 +146,9 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
     // it; a run on a fixed step (screenshots) goes as fast as it can.
     const Uint64 period = static_cast<Uint64>(freq / window_.RefreshRate());
     Uint64 deadline = last;
+    // A long stall (a dragged window, a breakpoint) counts as one slow frame;
+    // a sleep of a still screen counts whole, so the game's timers keep time.
+    float longestStep = 0.1f;
     lifecycle_.StartWatching();
     for (long n = 0; frames < 0 || n < frames; ++n) {
         feeder.BeginFrame();
@@ -148,9 +159,9 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         window_.DrawableSize(drawableW_, drawableH_);
         engine.screenSize = Vec2(drawableW_, drawableH_);
         const Uint64 now = SDL_GetPerformanceCounter();
-        // A long stall (a dragged window, a breakpoint) counts as one slow frame.
         const float dt = fixedStep_ > 0 ? static_cast<float>(fixedStep_)
-                                        : std::min(0.1f, static_cast<float>((now - last) / freq));
+                                        : std::min(longestStep, static_cast<float>((now - last) / freq));
+        longestStep = 0.1f;
         last = now;
         const double frameTime = engine.time.time + dt;
         if (beforeFrame) beforeFrame(frameTime);
@@ -181,9 +192,29 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
             }
             exposed_ = false;
         }
+        // Asked every frame: it forgets the requests to stay awake.
+        const double idle = engine.IdleSeconds();
         if (fixedStep_ > 0) continue;
-        deadline += period;
         const Uint64 after = SDL_GetPerformanceCounter();
+        // A still screen sleeps until input comes or the game next changes a
+        // pixel (its clock's next second, a timer), not frame by frame.
+        // A run of a set number of frames keeps the display's rate: its
+        // frames are a measure of time.
+        if (frames < 0 && !changed && !exposed_ && idle * freq > 2.0 * static_cast<double>(period)) {
+            const double sleep = std::min(idle, kLongestSleep);
+            // A quit signal brings no event: the wait looks for it between
+            // short slices, without running a frame.
+            const Uint64 end = after + static_cast<Uint64>(sleep * freq) + static_cast<Uint64>(freq / 1000);
+            for (Uint64 t = after; t < end && !QuitSignal::Received(); t = SDL_GetPerformanceCounter()) {
+                const double left = static_cast<double>(end - t) / freq;
+                if (SDL_WaitEventTimeout(nullptr, static_cast<int>(std::ceil(std::min(left, kSignalLook) * 1000.0))))
+                    break;
+            }
+            longestStep = static_cast<float>(sleep) + 0.1f;
+            deadline = SDL_GetPerformanceCounter();
+            continue;
+        }
+        deadline += period;
         if (deadline + period < after) deadline = after;  // fell behind: start again from now
         // Frames that input woke early must not push the schedule ahead.
         if (deadline > after + period) deadline = after + period;

@@ -384,5 +384,75 @@ TEST(ResourcesTest, MissingPathGivesNullAndOneLogLine) {
     EXPECT_TRUE(log.Contains("Genal/Nothing"));
 }
 
+// Waits for input, or until its timer runs out.
+class Sleeper : public Behaviour {
+public:
+    explicit Sleeper(double idle) : idle_(idle) {}
+    double IdleSeconds() const override { return idle_; }
+    double idle_;
+};
+
+TEST_F(EngineTest, AStillSceneSleepsUntilItsNearestReasonToWake) {
+    GameObject* obj = engine.CreateObject("Still");
+    auto* forever = obj->AddComponent<Sleeper>(kIdleForever);
+    // Not started yet: its start is the next frame's work.
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    engine.Frame(0.1f);
+    EXPECT_EQ(engine.IdleSeconds(), kIdleForever);
+
+    auto* timer = obj->AddComponent<Sleeper>(0.7);
+    engine.Frame(0.1f);
+    EXPECT_DOUBLE_EQ(engine.IdleSeconds(), 0.7);
+    GameObject* gone = engine.CreateObject("Gone");
+    engine.Destroy(gone, 0.25f);
+    EXPECT_NEAR(engine.IdleSeconds(), 0.25, 1e-6);
+    engine.Frame(0.3f);  // the destroy is done
+    EXPECT_DOUBLE_EQ(engine.IdleSeconds(), 0.7);
+
+    // A behaviour that says nothing of its frames needs every one.
+    obj->AddComponent<Behaviour>();
+    engine.Frame(0.1f);
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    for (auto& c : obj->components())
+        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != forever && b != timer) b->enabled = false;
+    EXPECT_DOUBLE_EQ(engine.IdleSeconds(), 0.7);
+
+    // While paused only what runs while paused counts, and delayed destroys wait.
+    engine.Destroy(engine.CreateObject("Later"), 0.1f);
+    engine.SetPaused("test", true);
+    EXPECT_EQ(engine.IdleSeconds(), kIdleForever);
+    timer->runsWhilePaused = true;
+    EXPECT_DOUBLE_EQ(engine.IdleSeconds(), 0.7);
+    engine.SetPaused("test", false);
+    EXPECT_NEAR(engine.IdleSeconds(), 0.1, 1e-6);
+}
+
+TEST_F(EngineTest, InputAPendingSceneOrARequestKeepTheFramesComing) {
+    engine.RegisterScene("Next", [](Engine& e) { e.CreateObject("Next"); });
+    engine.CreateObject("Still")->AddComponent<Sleeper>(kIdleForever);
+    engine.Frame(0.1f);
+    ASSERT_EQ(engine.IdleSeconds(), kIdleForever);
+
+    // A request holds for the one frame it was made for.
+    engine.StayAwake();
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    EXPECT_EQ(engine.IdleSeconds(), kIdleForever);
+
+    InputFeeder feeder(engine.input);
+    feeder.PointerDown(Vec2(10, 10));  // held: a drag may move things
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    feeder.BeginFrame();
+    feeder.PointerUp(Vec2(10, 10));
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    feeder.BeginFrame();
+    feeder.Key("Escape");
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+    feeder.BeginFrame();
+    EXPECT_EQ(engine.IdleSeconds(), kIdleForever);
+
+    engine.LoadScene("Next");
+    EXPECT_EQ(engine.IdleSeconds(), 0.0);
+}
+
 }  // namespace
 }  // namespace twinpath
