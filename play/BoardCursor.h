@@ -12,6 +12,7 @@
 
 #include "board/PickRule.h"
 #include "engine/Component.h"
+#include "engine/Countdown.h"
 #include "engine/Math.h"
 
 namespace twinpath {
@@ -22,6 +23,8 @@ class PlayScript;
 class BoardCursor : public Behaviour {
 public:
     void Update() override;
+    // Moves only on keys and pointers, which wake the frames themselves.
+    double IdleSeconds() const override { return kIdleForever; }
 
     // The cursor is on the board: Return and Space are its.
     bool shown() const { return shown_; }

@@ -298,6 +298,8 @@ public:
     PauseKeys() { runsWhilePaused = true; }
     void Update() override;
     void OnGUI() override;
+    // Keys wake the frames; an ad's coming and going brings its own.
+    double IdleSeconds() const override { return kIdleForever; }
 
 private:
     // Another pause reason (an ad) held at the end of the last frame: its
