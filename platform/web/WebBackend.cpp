@@ -250,9 +250,16 @@ void WebBackend::Frame() {
     }
     FollowCanvasSize();
     const double now = emscripten_get_now() / 1000.0;
-    // A long stall (a tab in the background, a debugger) counts as one slow frame.
-    const float dt = static_cast<float>(std::clamp(now - lastNow_, 0.0, 0.1));
+    // Asleep: the page's animation frames come on, the game's wait for input,
+    // a new canvas size or the moment the game named.
+    const bool asleep = sleepUntil_ > lastNow_;
+    if (asleep && pending_.empty() && !exposed_ && !background_ && now < sleepUntil_) return;
+    // A long stall (a tab in the background, a debugger) counts as one slow
+    // frame; a sleep the game asked for counts whole, so its timers keep time.
+    const double longest = asleep ? std::max(0.1, sleepUntil_ - lastNow_ + 0.1) : 0.1;
+    const float dt = static_cast<float>(std::clamp(now - lastNow_, 0.0, longest));
     lastNow_ = now;
+    sleepUntil_ = 0;
     engine.screenSize = Vec2(drawableW_, drawableH_);
     const bool held = hold_ && hold_();
     bool unstarted = false;
@@ -285,7 +292,11 @@ void WebBackend::Frame() {
     if (held || background_ || unstarted) return;
     // A frame that would show what the canvas already shows is not drawn.
     const bool changed = renderer_->Prepare(engine, drawableW_, drawableH_);
-    if (!changed && !exposed_) return;
+    if (!changed && !exposed_) {
+        const double idle = engine.IdleSeconds();
+        if (idle > 0) sleepUntil_ = now + std::min(idle, 1.0);
+        return;
+    }
     renderer_->Submit(exposed_);
     exposed_ = false;
     if (++framesPresented_ == 1) {

@@ -90,6 +90,9 @@ private:
     int frames_ = -1;
     long framesRun_ = 0, framesPresented_ = 0;
     double lastNow_ = 0;
+    // A still screen runs no game frames until then (page time, seconds):
+    // the game said nothing would change before it.
+    double sleepUntil_ = 0;
     int drawableW_ = 1, drawableH_ = 1;
     double cssW_ = 1, cssH_ = 1, pixelRatio_ = 1;
     bool exposed_ = true;
