@@ -2,6 +2,8 @@
 
 #include <climits>
 
+#include "engine/MapView.h"
+
 namespace twinpath {
 
 namespace {
@@ -13,22 +15,6 @@ T ReadAs(StoreReader& reader, const std::string& key, const T& def) {
     if (const T* v = std::get_if<T>(&*value)) return *v;
     return def;
 }
-
-// Applies a change straight onto a map: the memory store's commits, and the
-// reads that must see changes still waiting for the disk.
-class MapView : public StoreView {
-public:
-    explicit MapView(std::map<std::string, StoreValue>& values) : values_(values) {}
-    std::optional<StoreValue> Read(const std::string& key) override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& key, const StoreValue& value) override { values_[key] = value; }
-
-private:
-    std::map<std::string, StoreValue>& values_;
-};
 
 }  // namespace
 

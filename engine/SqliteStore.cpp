@@ -28,35 +28,11 @@ namespace {
 constexpr int kBusyTimeoutMs = 5;
 // Opening may wait a little longer: it happens once, before the first frame.
 constexpr int kOpenBusyTimeoutMs = 250;
-// Retries of waiting changes start soon and slow down while the trouble lasts.
-constexpr double kFirstRetrySeconds = 0.1;
-constexpr double kLongestRetrySeconds = 2.0;
 // The write-ahead log is cut back to this once folded into the file.
 constexpr int kJournalSizeLimitBytes = 64 * 1024;
-// A store that keeps failing (say, the disk went away) must not flood the log.
-constexpr int kMaxErrorLines = 20;
-
 const char* const kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 
-// Keys come from outside and may hold quotes or newlines; keep log lines whole.
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
+std::string Quote(const std::string& s) { return QueuedStore::Quote(s); }
 
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
@@ -373,29 +349,6 @@ private:
     int rc_ = SQLITE_OK;
 };
 
-// The file as reads see it while changes wait: what the file holds, with
-// the waiting changes applied on top, in memory.
-class WaitingView : public StoreView {
-public:
-    explicit WaitingView(std::function<std::optional<StoreValue>(const std::string&)> fileRead)
-        : fileRead_(std::move(fileRead)) {}
-    std::optional<StoreValue> Read(const std::string& key) override {
-        auto it = seen_.find(key);
-        if (it == seen_.end()) it = seen_.emplace(key, fileRead_(key)).first;
-        return it->second;
-    }
-    void Write(const std::string& key, const StoreValue& value) override {
-        seen_[key] = value;
-        written_[key] = value;
-    }
-    const std::map<std::string, StoreValue>& written() const { return written_; }
-
-private:
-    std::function<std::optional<StoreValue>(const std::string&)> fileRead_;
-    std::map<std::string, std::optional<StoreValue>> seen_;
-    std::map<std::string, StoreValue> written_;
-};
-
 }  // namespace
 
 struct SqliteStore::Connection {
@@ -420,15 +373,10 @@ struct SqliteStore::Connection {
 };
 
 SqliteStore::SqliteStore(std::string path, Log& log, Settings settings)
-    : path_(std::move(path)), log_(log), settings_(std::move(settings)) {}
+    : QueuedStore(log, settings.clock), path_(std::move(path)), settings_(std::move(settings)) {}
 
 SqliteStore::~SqliteStore() {
-    if (!closed_ && !waiting_.empty()) FinishWrites(0.2);
-}
-
-double SqliteStore::Now() const {
-    if (settings_.clock) return settings_.clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!closed() && waitingChanges() > 0) FinishWrites(0.2);
 }
 
 std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Log& log) {
@@ -462,9 +410,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::Open(const std::string& filePath, Lo
     if (trouble == StoreTrouble::Full && TroubleFor(code) != StoreTrouble::Full) reason += ", no space left";
     auto waitFor = [&](const std::string& line) {
         log.Warn(line);
-        store->trouble_ = trouble;
-        store->troubleSince_ = store->Now();
-        store->troubleLogged_ = true;
+        store->StartTroubled(trouble);
     };
     if (outcome == Outcome::Unavailable && PathTaken(filePath)) {
         std::string readReason;
@@ -638,13 +584,8 @@ StoreTrouble SqliteStore::Classify(int rc) const {
 bool SqliteStore::readOnly() const { return conn_ && !conn_->writable; }
 
 void SqliteStore::Fail(const std::string& what, int rc) {
-    if (errorsLogged_ > kMaxErrorLines) return;
-    if (errorsLogged_++ == kMaxErrorLines) {
-        log_.Warn("Store: further errors in " + Quote(path_) + " are not logged");
-        return;
-    }
     std::string detail = rc == SQLITE_OK ? "bad stored value" : conn_ ? sqlite3_errmsg(conn_->db) : sqlite3_errstr(rc);
-    log_.Warn("Store: " + what + " in " + Quote(path_) + " (" + detail + ")");
+    LogError("Store: " + what + " in " + Quote(path_) + " (" + detail + ")");
 }
 
 std::optional<KeyValueStore::Value> SqliteStore::FileRead(const std::string& key) {
@@ -659,62 +600,25 @@ std::optional<KeyValueStore::Value> SqliteStore::FileRead(const std::string& key
     return out;
 }
 
-std::optional<KeyValueStore::Value> SqliteStore::Read(const std::string& key) {
-    if (waiting_.empty()) return FileRead(key);
-    WaitingView view([this](const std::string& k) { return FileRead(k); });
-    for (const StoreChange& change : waiting_)
-        for (const auto& step : change.steps) step(view);
-    return view.Read(key);
-}
-
-std::map<std::string, KeyValueStore::Value> SqliteStore::All() {
-    std::map<std::string, Value> entries;
-    if (conn_ && conn_->all) {
-        StmtUse use(conn_->all);
-        int rc;
-        while ((rc = sqlite3_step(conn_->all)) == SQLITE_ROW) {
-            const char* key = reinterpret_cast<const char*>(sqlite3_column_text(conn_->all, 0));
-            std::string k(key ? key : "", sqlite3_column_bytes(conn_->all, 0));
-            Value v;
-            if (Decode(conn_->all, 1, v))
-                entries.emplace(std::move(k), std::move(v));
-            else
-                Fail("ignored entry " + Quote(k), SQLITE_OK);
-        }
-        if (rc != SQLITE_DONE) Fail("could not list the entries", rc);
+QueuedStore::Entries SqliteStore::AllStored() {
+    Entries entries;
+    if (!conn_ || !conn_->all) return entries;
+    StmtUse use(conn_->all);
+    int rc;
+    while ((rc = sqlite3_step(conn_->all)) == SQLITE_ROW) {
+        const char* key = reinterpret_cast<const char*>(sqlite3_column_text(conn_->all, 0));
+        std::string k(key ? key : "", sqlite3_column_bytes(conn_->all, 0));
+        Value v;
+        if (Decode(conn_->all, 1, v))
+            entries.emplace(std::move(k), std::move(v));
+        else
+            Fail("ignored entry " + Quote(k), SQLITE_OK);
     }
-    if (!waiting_.empty()) {
-        WaitingView view([&entries](const std::string& k) -> std::optional<Value> {
-            auto it = entries.find(k);
-            if (it == entries.end()) return std::nullopt;
-            return it->second;
-        });
-        for (const StoreChange& change : waiting_)
-            for (const auto& step : change.steps) step(view);
-        for (const auto& [key, value] : view.written()) entries[key] = value;
-    }
+    if (rc != SQLITE_DONE) Fail("could not list the entries", rc);
     return entries;
 }
 
-void SqliteStore::Commit(StoreChange change) {
-    if (closed_) {
-        ++notSaved_;
-        if (errorsLogged_++ < kMaxErrorLines)
-            log_.Warn("Store: " + Quote(change.what) + " not saved, the store was closed as the app ended");
-        return;
-    }
-    const bool first = waiting_.empty();
-    waiting_.push_back(std::move(change));
-    if (first && Now() >= nextTry_) TryWaiting();
-}
-
-void SqliteStore::Service() {
-    if (waiting_.empty() || closed_ || Now() < nextTry_) return;
-    TryWaiting();
-}
-
-int SqliteStore::ApplyInOneTransaction(std::deque<StoreChange>::iterator first,
-                                       std::deque<StoreChange>::iterator last) {
+int SqliteStore::ApplyInOneTransaction(Waiting::iterator first, Waiting::iterator last) {
     sqlite3* db = conn_->db;
     // IMMEDIATE takes the write lock before the first read, so what the
     // steps read cannot change under them before the commit.
@@ -729,90 +633,25 @@ int SqliteStore::ApplyInOneTransaction(std::deque<StoreChange>::iterator first,
     return rc;
 }
 
-bool SqliteStore::TryWaiting() {
-    if (waiting_.empty()) return true;
-    auto schedule = [&] {
-        retryDelay_ = std::clamp(retryDelay_ * 2, kFirstRetrySeconds, kLongestRetrySeconds);
-        nextTry_ = Now() + retryDelay_;
-    };
+QueuedStore::Attempt SqliteStore::Store(Waiting::iterator first, Waiting::iterator last) {
     if (!conn_ || !conn_->writable) {
         std::string reason;
         int code = SQLITE_OK;
         // Checked when it was opened; this is only a try at writing it.
-        if (Connect(/*readWrite=*/true, /*verify=*/false, reason, code) != Outcome::Ready) {
-            Troubled(Classify(code), reason);
-            schedule();
-            return false;
-        }
+        if (Connect(/*readWrite=*/true, /*verify=*/false, reason, code) != Outcome::Ready)
+            return Attempt::Later(Classify(code), reason);
     }
-    auto stored = [&](std::size_t count) {
-        for (std::size_t i = 0; i < count; ++i) {
-            StoreChange done = std::move(waiting_.front());
-            waiting_.pop_front();
-            if (done.onStored) done.onStored();
-        }
-    };
-    // Everything that waits goes in one transaction: one sync for all.
-    int rc = ApplyInOneTransaction(waiting_.begin(), waiting_.end());
-    if (rc == SQLITE_OK) {
-        stored(waiting_.size());
-    } else if (NeverStorable(rc)) {
-        // One of them can never be stored: find it, keep the others.
-        while (!waiting_.empty()) {
-            rc = ApplyInOneTransaction(waiting_.begin(), waiting_.begin() + 1);
-            if (rc == SQLITE_OK) {
-                stored(1);
-            } else if (NeverStorable(rc)) {
-                Fail("could not save " + Quote(waiting_.front().what), rc);
-                ++notSaved_;
-                waiting_.pop_front();
-            } else {
-                break;
-            }
-        }
-    }
-    if (waiting_.empty()) {
-        Untroubled();
-        retryDelay_ = 0;
-        nextTry_ = 0;
-        return true;
-    }
-    Troubled(Classify(rc), sqlite3_errmsg(conn_->db));
+    const int rc = ApplyInOneTransaction(first, last);
+    if (rc == SQLITE_OK) return Attempt::Stored();
+    if (NeverStorable(rc)) return Attempt::Never(sqlite3_errmsg(conn_->db));
+    const std::string detail = sqlite3_errmsg(conn_->db);
     // A file that turned read-only is opened anew on the next try.
     if (TroubleFor(rc) == StoreTrouble::ReadOnly) conn_->writable = false;
-    schedule();
-    return false;
-}
-
-void SqliteStore::Troubled(StoreTrouble trouble, const std::string& detail) {
-    if (trouble != trouble_) {
-        trouble_ = trouble;
-        troubleSince_ = Now();
-        troubleLogged_ = false;
-    }
-    if (troubleLogged_) return;
-    // Another instance holds the lock for a moment now and then; only a
-    // lock that lasts is worth a line.
-    if (trouble == StoreTrouble::Locked && Now() - troubleSince_ < kLockNoticeSeconds) return;
-    troubleLogged_ = true;
-    log_.Warn("Store: " + Quote(path_) + ": " + detail + "; " + std::to_string(waiting_.size()) +
-              (waiting_.size() == 1 ? " change waits" : " changes wait") + " to be saved");
-}
-
-void SqliteStore::Untroubled() {
-    if (trouble_ == StoreTrouble::None) return;
-    if (troubleLogged_) log_.Write("Store: the waiting changes are saved in " + Quote(path_));
-    trouble_ = StoreTrouble::None;
-    troubleLogged_ = false;
-}
-
-StoreTrouble SqliteStore::trouble() const {
-    if (trouble_ == StoreTrouble::Locked && Now() - troubleSince_ < kLockNoticeSeconds) return StoreTrouble::None;
-    return trouble_;
+    return Attempt::Later(Classify(rc), detail);
 }
 
 void SqliteStore::Flush() {
-    if (closed_) return;
+    if (closed()) return;
     Service();
     if (!conn_ || !conn_->writable) return;
     // TRUNCATE leaves an empty side file: the main file alone holds every
@@ -828,38 +667,22 @@ bool SqliteStore::FinishWrites(double seconds) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                                           std::chrono::duration<double>(std::max(0.0, seconds)));
-    while (!waiting_.empty() && !closed_) {
+    while (waitingChanges() > 0 && !closed()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
         if (conn_) sqlite3_busy_timeout(conn_->db, static_cast<int>(std::max<long long>(1, left)));
-        nextTry_ = 0;
-        if (TryWaiting() || Clock::now() >= deadline) break;
+        if (TryNow() || Clock::now() >= deadline) break;
         std::this_thread::sleep_for(std::min<Clock::duration>(std::chrono::milliseconds(20), deadline - Clock::now()));
     }
     if (conn_) sqlite3_busy_timeout(conn_->db, kBusyTimeoutMs);
-    if (!waiting_.empty()) {
-        std::string what;
-        std::size_t named = 0;
-        for (const StoreChange& change : waiting_) {
-            if (named == 3) {
-                what += " and " + std::to_string(waiting_.size() - named) + " more";
-                break;
-            }
-            what += (named++ ? ", " : "") + Quote(change.what);
-        }
-        log_.Error("Store: not saved in " + Quote(path_) + ": " + what + " (" + StoreTroubleText(trouble_) + ")");
-        notSaved_ += static_cast<int>(waiting_.size());
-        waiting_.clear();
-    }
-    return notSaved_ == 0;
+    return GiveUpWaiting();
 }
 
 void SqliteStore::Close() {
-    if (closed_) return;
+    if (closed()) return;
     FinishWrites(0.5);
     Flush();
     conn_.reset();
-    closed_ = true;
-    errorsLogged_ = 0;
+    MarkClosed();
 }
 
 }  // namespace twinpath

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/QueuedStore.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -22,7 +22,7 @@ namespace twinpath {
 // Damaged files are moved aside and replaced by an empty store; a file that
 // can be read but not written is opened read-only, so progress stays
 // visible. Errors are logged, never thrown. Not thread-safe.
-class SqliteStore : public KeyValueStore {
+class SqliteStore : public QueuedStore {
 public:
     struct Settings {
         // The SQLite VFS to open the file through; empty for the default
@@ -42,54 +42,45 @@ public:
     SqliteStore(const SqliteStore&) = delete;
     SqliteStore& operator=(const SqliteStore&) = delete;
 
-    std::optional<Value> Read(const std::string& key) override;
-    void Commit(StoreChange change) override;
-    std::map<std::string, Value> All() override;
-    void Service() override;
     void Flush() override;
     bool FinishWrites(double seconds) override;
     void Close() override;
-    StoreTrouble trouble() const override;
-    std::size_t waitingChanges() const override { return waiting_.size(); }
 
     // True while the file is open for reading only.
     bool readOnly() const;
-
-    // How long a change may wait on a lock before the player is told.
-    static constexpr double kLockNoticeSeconds = 1.0;
 
     struct Connection;
 
 private:
     enum class Outcome { Ready, Damaged, Unavailable };
 
+    // Reads go to the file, one key at a time.
+    class FileReader : public StoreReader {
+    public:
+        explicit FileReader(SqliteStore& store) : store_(store) {}
+        std::optional<Value> Read(const std::string& key) override { return store_.FileRead(key); }
+
+    private:
+        SqliteStore& store_;
+    };
+
     SqliteStore(std::string path, Log& log, Settings settings);
+
+    Attempt Store(Waiting::iterator first, Waiting::iterator last) override;
+    StoreReader& Stored() override { return fileReader_; }
+    Entries AllStored() override;
+    std::string Where() const override { return Quote(path_); }
 
     Outcome Connect(bool readWrite, bool verify, std::string& reason, int& code);
     std::optional<Value> FileRead(const std::string& key);
-    // Tries every waiting change, oldest first; true when none waits.
-    bool TryWaiting();
-    int ApplyInOneTransaction(std::deque<StoreChange>::iterator first, std::deque<StoreChange>::iterator last);
+    int ApplyInOneTransaction(Waiting::iterator first, Waiting::iterator last);
     StoreTrouble Classify(int rc) const;
-    void Troubled(StoreTrouble trouble, const std::string& detail);
-    void Untroubled();
     void Fail(const std::string& what, int rc);
-    double Now() const;
 
     std::string path_;
-    Log& log_;
     Settings settings_;
     std::unique_ptr<Connection> conn_;
-    std::deque<StoreChange> waiting_;
-    StoreTrouble trouble_ = StoreTrouble::None;
-    double troubleSince_ = 0;
-    bool troubleLogged_ = false;
-    double nextTry_ = 0;
-    double retryDelay_ = 0;
-    // Changes given up on (they can never be stored, or the app ended).
-    int notSaved_ = 0;
-    int errorsLogged_ = 0;
-    bool closed_ = false;
+    FileReader fileReader_{*this};
 };
 
 }  // namespace twinpath

@@ -1,8 +1,6 @@
 #include "platform/web/BrowserStore.h"
 
-#include <algorithm>
 #include <charconv>
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -16,30 +14,7 @@ namespace twinpath {
 
 namespace {
 
-// Retries of waiting changes start soon and slow down while the trouble lasts.
-constexpr double kFirstRetrySeconds = 0.1;
-constexpr double kLongestRetrySeconds = 2.0;
-// A storage that keeps failing must not flood the log.
-constexpr int kMaxErrorLines = 20;
 constexpr const char* kMagic = "twinpath-store";
-
-// Keys come from outside and may hold quotes or newlines; keep log lines whole.
-std::string Quote(const std::string& s) {
-    std::string out = "\"";
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            char buf[8];
-            std::snprintf(buf, sizeof buf, "\\x%02x", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out + "\"";
-}
 
 std::string Timestamp() {
     std::time_t now = std::time(nullptr);
@@ -118,22 +93,6 @@ bool ParseNumber(std::string_view s, T& out, int base = 10) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out, base);
     return ec == std::errc() && end == s.data() + s.size();
 }
-
-// Applies steps straight onto a map: a change's steps over the record read
-// just before, and reads that must see changes still waiting.
-class MapView : public StoreView {
-public:
-    explicit MapView(std::map<std::string, StoreValue>& values) : values_(values) {}
-    std::optional<StoreValue> Read(const std::string& key) override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return it->second;
-    }
-    void Write(const std::string& key, const StoreValue& value) override { values_[key] = value; }
-
-private:
-    std::map<std::string, StoreValue>& values_;
-};
 
 }  // namespace
 
@@ -247,15 +206,10 @@ std::optional<BrowserStore::Entries> BrowserStore::Decode(const std::string& tex
 }
 
 BrowserStore::BrowserStore(std::unique_ptr<StorageSlot> slot, Log& log, Settings settings)
-    : slot_(std::move(slot)), log_(log), settings_(std::move(settings)) {}
+    : QueuedStore(log, settings.clock), slot_(std::move(slot)), settings_(std::move(settings)) {}
 
 BrowserStore::~BrowserStore() {
-    if (!closed_ && !waiting_.empty()) FinishWrites(0);
-}
-
-double BrowserStore::Now() const {
-    if (settings_.clock) return settings_.clock();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (!closed() && waitingChanges() > 0) FinishWrites(0);
 }
 
 std::string BrowserStore::Where() const { return slot_->Describe() + " " + Quote(settings_.name); }
@@ -338,8 +292,8 @@ bool BrowserStore::MoveAside(std::string& aside, std::string& error) {
     return true;
 }
 
-const BrowserStore::Entries& BrowserStore::Stored() {
-    if (closed_) {
+const BrowserStore::Entries& BrowserStore::Current() {
+    if (closed()) {
         stored_.clear();
         return stored_;
     }
@@ -352,74 +306,27 @@ const BrowserStore::Entries& BrowserStore::Stored() {
         // On failure the entries read before stay; the next read tries again.
         if (!Load(damaged, why)) {
             storedKnown_ = false;
-            Fail("Store: cannot read " + Where() + " (" + why + ")");
+            LogError("Store: cannot read " + Where() + " (" + why + ")");
         }
     }
     return stored_;
 }
 
-std::optional<KeyValueStore::Value> BrowserStore::Read(const std::string& key) {
-    const Entries& stored = Stored();
-    if (waiting_.empty() || closed_) {
-        auto it = stored.find(key);
-        if (it == stored.end()) return std::nullopt;
-        return it->second;
-    }
-    Entries view = stored;
-    MapView apply(view);
-    for (const StoreChange& change : waiting_)
-        for (const auto& step : change.steps) step(apply);
-    return apply.Read(key);
+StoreReader& BrowserStore::Stored() {
+    Current();
+    return storedView_;
 }
 
-std::map<std::string, KeyValueStore::Value> BrowserStore::All() {
-    Entries entries = Stored();
-    if (closed_) return entries;
-    MapView apply(entries);
-    for (const StoreChange& change : waiting_)
-        for (const auto& step : change.steps) step(apply);
-    return entries;
-}
-
-void BrowserStore::Commit(StoreChange change) {
-    if (closed_) {
-        ++notSaved_;
-        if (errorsLogged_++ < kMaxErrorLines)
-            log_.Warn("Store: " + Quote(change.what) + " not saved, the store was closed as the app ended");
-        return;
-    }
-    const bool first = waiting_.empty();
-    waiting_.push_back(std::move(change));
-    if (first && Now() >= nextTry_) TryWaiting();
-}
-
-void BrowserStore::Service() {
-    if (waiting_.empty() || closed_ || Now() < nextTry_) return;
-    TryWaiting();
-}
-
-bool BrowserStore::TryWaiting() {
-    if (waiting_.empty()) return true;
-    auto schedule = [&] {
-        retryDelay_ = std::clamp(retryDelay_ * 2, kFirstRetrySeconds, kLongestRetrySeconds);
-        nextTry_ = Now() + retryDelay_;
-    };
+QueuedStore::Attempt BrowserStore::Store(Waiting::iterator first, Waiting::iterator last) {
     // What is stored right now, whoever wrote it: the steps merge onto it.
     bool damaged = false;
     std::string why;
     if (!Load(damaged, why)) {
         std::string aside;
-        if (!damaged) {
-            Troubled(StoreTrouble::Failing, why);
-            schedule();
-            return false;
-        }
-        if (!MoveAside(aside, why)) {
-            Troubled(why == "storage is full" ? StoreTrouble::Full : StoreTrouble::Failing,
-                     "it is damaged and could not be kept aside (" + why + ")");
-            schedule();
-            return false;
-        }
+        if (!damaged) return Attempt::Later(StoreTrouble::Failing, why);
+        if (!MoveAside(aside, why))
+            return Attempt::Later(why == "storage is full" ? StoreTrouble::Full : StoreTrouble::Failing,
+                                  "it is damaged and could not be kept aside (" + why + ")");
         if (keptLogged_ != aside) {
             keptLogged_ = aside;
             log_.Warn("Store: " + Where() + " is damaged (" + damage_ + "); kept it as " + Quote(aside) +
@@ -428,94 +335,38 @@ bool BrowserStore::TryWaiting() {
         stored_.clear();
         storedKnown_ = true;
     }
-    // Everything that waits goes in one write.
+    // The whole record goes in one write.
     Entries next = stored_;
     MapView apply(next);
-    for (const StoreChange& change : waiting_)
-        for (const auto& step : change.steps) step(apply);
+    for (auto it = first; it != last; ++it)
+        for (const auto& step : it->steps) step(apply);
     const StorageSlot::Status status = slot_->Write(settings_.name, Encode(next));
-    if (status != StorageSlot::Status::Ok) {
-        Troubled(status == StorageSlot::Status::Full ? StoreTrouble::Full : StoreTrouble::Failing,
-                 status == StorageSlot::Status::Full ? "storage is full" : "storage refused the write");
-        schedule();
-        return false;
-    }
+    if (status != StorageSlot::Status::Ok)
+        return Attempt::Later(status == StorageSlot::Status::Full ? StoreTrouble::Full : StoreTrouble::Failing,
+                              status == StorageSlot::Status::Full ? "storage is full" : "storage refused the write");
     stored_ = std::move(next);
     storedKnown_ = true;
-    std::deque<StoreChange> done;
-    done.swap(waiting_);
-    Untroubled();
-    retryDelay_ = 0;
-    nextTry_ = 0;
-    for (StoreChange& change : done)
-        if (change.onStored) change.onStored();
-    return true;
-}
-
-void BrowserStore::Troubled(StoreTrouble trouble, const std::string& detail) {
-    if (trouble != trouble_) {
-        trouble_ = trouble;
-        troubleLogged_ = false;
-    }
-    if (troubleLogged_) return;
-    troubleLogged_ = true;
-    log_.Warn("Store: " + Where() + ": " + detail + "; " + std::to_string(waiting_.size()) +
-              (waiting_.size() == 1 ? " change waits" : " changes wait") + " to be saved");
-}
-
-void BrowserStore::Untroubled() {
-    if (trouble_ == StoreTrouble::None) return;
-    if (troubleLogged_) log_.Write("Store: the waiting changes are saved in " + Where());
-    trouble_ = StoreTrouble::None;
-    troubleLogged_ = false;
-}
-
-void BrowserStore::Fail(const std::string& line) {
-    if (errorsLogged_ > kMaxErrorLines) return;
-    if (errorsLogged_++ == kMaxErrorLines) {
-        log_.Warn("Store: further errors in " + Where() + " are not logged");
-        return;
-    }
-    log_.Warn(line);
+    return Attempt::Stored();
 }
 
 void BrowserStore::Flush() {
     // The page may be going away: what waits is tried now, not at its time.
-    if (closed_ || waiting_.empty()) return;
-    nextTry_ = 0;
-    TryWaiting();
+    if (closed() || waitingChanges() == 0) return;
+    TryNow();
 }
 
 bool BrowserStore::FinishWrites(double /*seconds*/) {
     // One try: the page cannot wait for the storage, and its answer does not
     // change while this call runs.
-    if (!closed_ && !waiting_.empty()) {
-        nextTry_ = 0;
-        TryWaiting();
-    }
-    if (!waiting_.empty()) {
-        std::string what;
-        std::size_t named = 0;
-        for (const StoreChange& change : waiting_) {
-            if (named == 3) {
-                what += " and " + std::to_string(waiting_.size() - named) + " more";
-                break;
-            }
-            what += (named++ ? ", " : "") + Quote(change.what);
-        }
-        log_.Error("Store: not saved in " + Where() + ": " + what + " (" + StoreTroubleText(trouble_) + ")");
-        notSaved_ += static_cast<int>(waiting_.size());
-        waiting_.clear();
-    }
-    return notSaved_ == 0;
+    if (!closed() && waitingChanges() > 0) TryNow();
+    return GiveUpWaiting();
 }
 
 void BrowserStore::Close() {
-    if (closed_) return;
+    if (closed()) return;
     FinishWrites(0);
-    closed_ = true;
+    MarkClosed();
     stored_.clear();
-    errorsLogged_ = 0;
 }
 
 #ifdef __EMSCRIPTEN__

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "engine/KeyValueStore.h"
 #include "engine/Log.h"
+#include "engine/MapView.h"
+#include "engine/QueuedStore.h"
 #include "platform/web/StorageSlot.h"
 
 namespace twinpath {
@@ -24,7 +24,7 @@ namespace twinpath {
 // is tried again from Service(); reads see it meanwhile. A record that fails
 // its checks is kept under another name, with one line, and the store starts
 // from the defaults. Errors are logged, never thrown. Not thread-safe.
-class BrowserStore : public KeyValueStore {
+class BrowserStore : public QueuedStore {
 public:
     struct Settings {
         // The name the record is kept under.
@@ -42,17 +42,10 @@ public:
     BrowserStore(const BrowserStore&) = delete;
     BrowserStore& operator=(const BrowserStore&) = delete;
 
-    std::optional<Value> Read(const std::string& key) override;
-    void Commit(StoreChange change) override;
-    std::map<std::string, Value> All() override;
-    void Service() override;
     void Flush() override;
     bool FinishWrites(double seconds) override;
     void Close() override;
-    StoreTrouble trouble() const override { return trouble_; }
-    std::size_t waitingChanges() const override { return waiting_.size(); }
 
-    using Entries = std::map<std::string, Value>;
     // The record's text for `entries`, and back. Decode gives nothing for a
     // text that is not a whole record of this version (`why` says what).
     static std::string Encode(const Entries& entries);
@@ -63,32 +56,24 @@ public:
 private:
     BrowserStore(std::unique_ptr<StorageSlot> slot, Log& log, Settings settings);
 
+    Attempt Store(Waiting::iterator first, Waiting::iterator last) override;
+    StoreReader& Stored() override;
+    Entries AllStored() override { return Current(); }
+    std::string Where() const override;
+
     // Reads the stored record into stored_; false when the slot cannot be
     // read or the record is damaged now (`damaged` tells which).
     bool Load(bool& damaged, std::string& why);
     // Keeps the damaged record under a free name beside the store's.
     bool MoveAside(std::string& aside, std::string& error);
-    const Entries& Stored();
-    bool TryWaiting();
-    void Troubled(StoreTrouble trouble, const std::string& detail);
-    void Untroubled();
-    void Fail(const std::string& line);
-    std::string Where() const;
-    double Now() const;
+    // The record as it is now, read again when another tab wrote it.
+    const Entries& Current();
 
     std::unique_ptr<StorageSlot> slot_;
-    Log& log_;
     Settings settings_;
     Entries stored_;
+    MapView storedView_{stored_};
     bool storedKnown_ = false;
-    std::deque<StoreChange> waiting_;
-    StoreTrouble trouble_ = StoreTrouble::None;
-    bool troubleLogged_ = false;
-    double nextTry_ = 0;
-    double retryDelay_ = 0;
-    int notSaved_ = 0;
-    int errorsLogged_ = 0;
-    bool closed_ = false;
     // The last damaged record found, why, and the copy kept of it.
     std::string damage_;
     std::string damagedText_;

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -200,6 +201,43 @@ TEST_F(StoreFaultsTest, AFullDiskKeepsChangesWaitingInOrderUntilThereIsSpace) {
     EXPECT_EQ(reopened->GetInt("RecordScore_1"), 300);
     EXPECT_EQ(reopened->GetInt("RecordAllCount"), 1);
     EXPECT_EQ(reopened->GetInt("SelStyle"), 4);
+}
+
+// A change made from another's acknowledgement, while more of them wait,
+// is one more change to store, not a fault of the disk.
+TEST_F(StoreFaultsTest, AChangeCommittedWhenAWaitingOneIsStoredIsStoredToo) {
+    auto store = Open();
+    vfs::Install({.failAtWrite = 1, .failCode = SQLITE_FULL, .failOnward = true});
+    std::vector<std::string> stored;
+    StoreChange first = StoreChange("first").Set("SelStyle", 1);
+    first.onStored = [&] {
+        stored.push_back("first");
+        StoreChange after = StoreChange("after").Set("SelLevel", 7);
+        after.onStored = [&] { stored.push_back("after"); };
+        store->Commit(std::move(after));
+    };
+    store->Commit(std::move(first));
+    StoreChange second = StoreChange("second").Set("SelStyle", 2);
+    second.onStored = [&] { stored.push_back("second"); };
+    store->Commit(std::move(second));
+    ASSERT_EQ(store->waitingChanges(), 2u);
+    const std::size_t linesBefore = log_.Lines().size();
+
+    vfs::Install();
+    now_ += 5;
+    store->Service();
+    // The new change is stored at once, so it may be told before "second".
+    std::sort(stored.begin(), stored.end());
+    EXPECT_EQ(stored, (std::vector<std::string>{"after", "first", "second"}));
+    EXPECT_EQ(store->waitingChanges(), 0u);
+    EXPECT_EQ(store->trouble(), StoreTrouble::None);
+    for (std::size_t i = linesBefore; i < log_.Lines().size(); ++i)
+        EXPECT_EQ(log_.Lines()[i].find("to be saved"), std::string::npos) << log_.Lines()[i];
+
+    Log log;
+    auto reopened = SqliteStore::Open(path_.string(), log);
+    EXPECT_EQ(reopened->GetInt("SelStyle"), 2);
+    EXPECT_EQ(reopened->GetInt("SelLevel"), 7);
 }
 
 TEST_F(StoreFaultsTest, AReadOnlyFileShowsItsProgressAndChangesWait) {
