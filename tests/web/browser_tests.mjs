@@ -251,7 +251,7 @@ try {
     });
 
   if (wanted('picture'))
-    await check(results, 'picture: a seeded Easy board as the desktop draws it (1080x1920, fuzz 1%, at most 0.1% of pixels differ)', async () => {
+    await check(results, 'picture: a seeded Easy board as the desktop draws it (1080x1920, fuzz 3%, at most 0.1% of pixels differ)', async () => {
       const frames = 900;
       const desktopPng = path.join(work, 'desktop.png');
       const webPng = path.join(work, 'web.png');
@@ -272,12 +272,24 @@ try {
       await page.screenshot({ path: webPng });
       const size = execFileSync('identify', ['-format', '%w %h', webPng], { encoding: 'utf8' }).trim();
       expect(size === '1080 1920', `the page's picture is ${size}, not 1080 1920`);
-      const cmp = spawnSync('compare', ['-metric', 'AE', '-fuzz', '1%', desktopPng, webPng, path.join(work, 'picture-diff.png')], { encoding: 'utf8' });
-      const pixels = Number(String(cmp.stderr).trim().split(/\s/)[0]);
+      // The browser's software GL (SwiftShader) snaps triangle corners to a
+      // coarser grid than the desktop's (llvmpipe) and picks mipmap levels
+      // exactly where llvmpipe rounds; measured with one texture drawn by
+      // both, that moves glyph and edge pixels by 1-3 % of full scale. The
+      // picture is held to the desktop ES check's budget of pixels (0.1 %)
+      // at a fuzz of 3 % that these differences fit; the count at 1 % is
+      // printed beside it. A wrong tile, face, text or colour is far out.
+      const differing = (fuzz, diff) => {
+        const cmp = spawnSync('compare', ['-metric', 'AE', '-fuzz', fuzz, desktopPng, webPng, diff || 'null:'], { encoding: 'utf8' });
+        const n = Number(String(cmp.stderr).trim().split(/\s/)[0]);
+        expect(Number.isFinite(n), `compare failed: ${cmp.stderr}`);
+        return n;
+      };
+      const pixels = differing('3%', path.join(work, 'picture-diff.png'));
+      const atOnePercent = differing('1%');
       const allowed = Math.floor((1080 * 1920) / 1000);
-      expect(Number.isFinite(pixels), `compare failed: ${cmp.stderr}`);
       expect(pixels <= allowed, `${pixels} pixels differ (allowed ${allowed}); see ${path.join(work, 'picture-diff.png')}`);
-      console.log(`  picture: ${pixels} pixels differ, ${allowed} allowed`);
+      console.log(`  picture: ${pixels} pixels differ at 3 %, ${allowed} allowed (${atOnePercent} at 1 %)`);
     });
 } finally {
   await browser.close().catch(() => {});
