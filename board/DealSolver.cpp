@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "board/BoardGrid.h"
+#include "board/PathGeometry.h"
 
 namespace twinpath {
 
@@ -21,62 +22,7 @@ constexpr int kMatchLimit = 16;
 // The first run's share of the node bound; each run after it gets twice the last.
 constexpr long kFirstRunNodes = 500;
 
-// Free cells of a grid as prefix sums, and the four straight walks from a
-// cell: the two-turn rule on them, as the game's pair count decides it.
-class Geometry {
-public:
-    void Build(const std::array<std::array<unsigned char, GridSize>, GridSize>& blocked, int width, int height) {
-        width_ = width, height_ = height;
-        for (int x = 0; x < width; ++x) {
-            col_[x][0] = 0;
-            for (int y = 0; y < height; ++y) col_[x][y + 1] = static_cast<unsigned char>(col_[x][y] + blocked[x][y]);
-        }
-        for (int y = 0; y < height; ++y) {
-            row_[y][0] = 0;
-            for (int x = 0; x < width; ++x) row_[y][x + 1] = static_cast<unsigned char>(row_[y][x] + blocked[x][y]);
-        }
-    }
-
-    struct Reach {
-        int left, right, down, up;
-    };
-
-    Reach ReachOf(int x, int y) const {
-        Reach r{x, x, y, y};
-        while (r.right + 1 < width_ && RowFree(y, r.right + 1, r.right + 1)) ++r.right;
-        while (r.left - 1 >= 0 && RowFree(y, r.left - 1, r.left - 1)) --r.left;
-        while (r.up + 1 < height_ && ColumnFree(x, r.up + 1, r.up + 1)) ++r.up;
-        while (r.down - 1 >= 0 && ColumnFree(x, r.down - 1, r.down - 1)) --r.down;
-        return r;
-    }
-
-    bool Connected(int xA, int yA, const Reach& a, int xB, int yB, const Reach& b) const {
-        if (std::abs(yB - yA) + std::abs(xB - xA) == 1) return true;
-        if (xB != xA && yB != yA) {
-            if (xB >= a.left && xB <= a.right && yA >= b.down && yA <= b.up) return true;
-            if (yB >= a.down && yB <= a.up && xA >= b.left && xA <= b.right) return true;
-        }
-        for (int x = std::max(a.left, b.left), end = std::min(a.right, b.right); x <= end; ++x)
-            if (x != xA && x != xB && ColumnFree(x, yA, yB)) return true;
-        for (int y = std::max(a.down, b.down), end = std::min(a.up, b.up); y <= end; ++y)
-            if (y != yA && y != yB && RowFree(y, xA, xB)) return true;
-        return false;
-    }
-
-private:
-    bool ColumnFree(int x, int y0, int y1) const {
-        if (y0 > y1) std::swap(y0, y1);
-        return col_[x][y1 + 1] == col_[x][y0];
-    }
-    bool RowFree(int y, int x0, int x1) const {
-        if (x0 > x1) std::swap(x0, x1);
-        return row_[y][x1 + 1] == row_[y][x0];
-    }
-
-    int width_ = 0, height_ = 0;
-    std::array<std::array<unsigned char, GridSize + 1>, GridSize + 1> col_{};
-    std::array<std::array<unsigned char, GridSize + 1>, GridSize + 1> row_{};
-};
+using Geometry = PathGeometry;
 
 // Is there a pairing of every tile in `set` (bit i: tile i of the face)
 // along `adj` (adj[i]: the tiles i may pair with)? Fills `pairs` with one.
@@ -134,7 +80,7 @@ public:
         reach_.resize(tiles_.size());
         // Which pairs could ever join: on the walls alone.
         Geometry walls;
-        walls.Build(walls_, width_, height_);
+        walls.Build(width_, height_, [&](int x, int y) { return walls_[x][y] != 0; });
         ever_.resize(faces_.size());
         for (std::size_t f = 0; f < faces_.size(); ++f) {
             const std::vector<int>& ids = faces_[f];
@@ -228,7 +174,7 @@ private:
         }
         for (bool progress = true; progress && !pairs.empty();) {
             progress = false;
-            lastPairs_.Build(blocked, width_, height_);
+            lastPairs_.Build(width_, height_, [&](int x, int y) { return blocked[x][y] != 0; });
             for (std::size_t i = 0; i < pairs.size();) {
                 const Tile& a = tiles_[pairs[i].first];
                 const Tile& b = tiles_[pairs[i].second];
@@ -286,7 +232,7 @@ private:
         if (gaveUp_ || dead_.count(hash_)) return false;
         if (OverBound()) return false;
 
-        geometry_.Build(blocked_, width_, height_);
+        geometry_.Build(width_, height_, [&](int x, int y) { return blocked_[x][y] != 0; });
         for (std::size_t i = 0; i < tiles_.size(); ++i)
             if (alive_[i]) reach_[i] = geometry_.ReachOf(tiles_[i].x, tiles_[i].y);
 

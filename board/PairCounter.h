@@ -7,6 +7,7 @@
 // with search marks, which nothing reads.
 
 #include "board/Cells.h"
+#include "board/PathGeometry.h"
 
 namespace twinpath {
 
@@ -34,19 +35,8 @@ public:
     bool Connected(int xA, int yA, int xB, int yB) const;
 
 private:
-    struct Reach {
-        int left, right, down, up;  // furthest free cell of each straight walk
-    };
-    Reach ReachOf(int x, int y) const;
-    bool ColumnFree(int x, int yFrom, int yTo) const;
-    bool RowFree(int y, int xFrom, int xTo) const;
-
     BoardExtents ext_;
-    int width_ = 0, height_ = 0;
-    // Blocked-cell prefix sums: colSum_[x][y] = blocked cells of column x in
-    // rows 0..y-1; rowSum_[y][x] likewise along row y.
-    std::array<std::array<unsigned char, GridSize + 1>, GridSize + 1> colSum_{};
-    std::array<std::array<unsigned char, GridSize + 1>, GridSize + 1> rowSum_{};
+    PathGeometry geometry_;
 };
 
 }  // namespace twinpath
