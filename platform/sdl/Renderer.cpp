@@ -28,7 +28,6 @@ void Renderer::Draw(Engine& engine, int width, int height) {
 bool Renderer::Prepare(Engine& engine, int width, int height) {
     const bool sceneStarting = engine.sceneLoads() != sceneLoads_;
     textures_.BeginFrame(sceneStarting);
-    textures_.SetScreenSize(width, height);
     builder_.Build(engine, width, height, list_);
     drawCalls_ = boardDrawCalls_ = 0;
     for (const DrawItem& d : list_.items) {

@@ -47,7 +47,6 @@ public:
     // half of it, it goes up at that size without mipmaps.
     void TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead);
     // Texts from the glyphs baked into `folder` in place of the fonts.
-    void UseBakedGlyphs(const std::string& folder) { textures_.UseBakedGlyphs(folder); }
 
     // GL draws of the last gathered frame, in all and for the board's models.
     int drawCalls() const { return drawCalls_; }

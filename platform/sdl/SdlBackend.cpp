@@ -9,6 +9,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/QuitSignal.h"
+#include "platform/sdl/BakedGlyphTexture.h"
 #include "platform/sdl/FontAtlas.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/PictureAhead.h"
@@ -47,8 +48,13 @@ bool SdlBackend::Open(const WindowConfig& config, std::string& error, std::funct
     if (!window_.Open(config, error, std::move(windowMade))) return false;
     window_.DrawableSize(drawableW_, drawableH_);
     fences_ = std::make_unique<FrameFences>();
-    renderer_ = std::make_unique<Renderer>(log_, config.assetDir, [this] { return std::make_unique<FontAtlas>(log_); });
-    if (!config.bakedGlyphs.empty()) renderer_->UseBakedGlyphs(config.bakedGlyphs);
+    // The fonts, or the glyphs baked from them where asked (as the page draws).
+    renderer_ = std::make_unique<Renderer>(log_, config.assetDir,
+                                           [this, baked = config.bakedGlyphs]() -> std::unique_ptr<GlyphAtlas> {
+                                               if (!baked.empty())
+                                                   return std::make_unique<BakedGlyphTexture>(log_, baked, ReadPng);
+                                               return std::make_unique<FontAtlas>(log_);
+                                           });
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;

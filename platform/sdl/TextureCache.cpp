@@ -71,20 +71,12 @@ void TextureCache::BeginFrame(bool sceneStarting) {
 
 GlyphAtlas& TextureCache::Glyphs() {
     // The fonts open with the first text drawn: the title shows none.
-    if (!bakedGlyphs_.empty()) {
-        if (!baked_) {
-            baked_ = std::make_unique<BakedGlyphTexture>(log_, bakedGlyphs_, ReadPng);
-            baked_->SetScreen(screenWidth_, screenHeight_);
-        }
-        return *baked_;
-    }
     if (!fonts_) fonts_ = makeGlyphs_();
     return *fonts_;
 }
 
 void TextureCache::FlushGlyphs() {
     if (fonts_) fonts_->Flush();
-    if (baked_) baked_->Flush();
 }
 
 void TextureCache::TakePictureAhead(const std::string& image, std::unique_ptr<PictureAhead> ahead) {

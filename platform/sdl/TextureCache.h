@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/BakedGlyphTexture.h"
 #include "platform/sdl/Gl.h"
 #include "render/PictureSource.h"
 
@@ -42,12 +41,6 @@ public:
     // old scene's pictures and the new ones are not held at once (one that
     // a lasting object still shows comes back from its file).
     void BeginFrame(bool sceneStarting);
-    // The screen's size, which picks the baked glyphs drawn (when they are).
-    void SetScreenSize(int width, int height) {
-        if (baked_) baked_->SetScreen(width, height);
-        screenWidth_ = width;
-        screenHeight_ = height;
-    }
 
     // A picture drawn smaller than its file is held at the exactly halved
     // size it is drawn from, and without mipmap levels while it is never
@@ -57,9 +50,6 @@ public:
     FaceLayer Faces(const std::string& group, const std::string& image,
                     const std::function<std::vector<std::string>()>& groupImages) override;
     GlyphAtlas& Glyphs() override;
-    // Texts from the glyphs baked into `folder` (render/BakedGlyphs.h) in
-    // place of the fonts; before the first text is drawn.
-    void UseBakedGlyphs(std::string folder) { bakedGlyphs_ = std::move(folder); }
     // Uploads the glyphs rasterized since the last call.
     void FlushGlyphs();
     GLuint white() const { return white_; }
@@ -115,9 +105,6 @@ private:
     GLuint white_ = 0, clear_ = 0;
     GlyphAtlasMaker makeGlyphs_;
     std::unique_ptr<GlyphAtlas> fonts_;
-    std::string bakedGlyphs_;
-    std::unique_ptr<BakedGlyphTexture> baked_;
-    int screenWidth_ = 0, screenHeight_ = 0;
     long frame_ = 0;  // frames gathered
     bool sceneStarting_ = false;  // this frame is the first of a new scene
     long changes_ = 0;

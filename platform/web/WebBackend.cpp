@@ -13,10 +13,10 @@
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
+#include "platform/sdl/BakedGlyphTexture.h"
+#include "platform/sdl/ImageFile.h"
 #include "platform/sdl/Renderer.h"
-#include "platform/web/EmptyGlyphs.h"
 #include "platform/web/WebAudio.h"
-#include "platform/web/WebGlyphs.h"
 
 namespace twinpath {
 
@@ -144,11 +144,10 @@ bool WebBackend::Open(std::string& error) {
     context_ = static_cast<int>(context);
     emscripten_webgl_make_context_current(context);
     FollowCanvasSize();
-    renderer_ = std::make_unique<Renderer>(log_, assetDir_, [this]() -> std::unique_ptr<GlyphAtlas> {
-        return MakeWebGlyphs(log_);
-    });
     // Texts from the glyphs baked with the build (no font renderer here).
-    renderer_->UseBakedGlyphs(assetDir_ + "/glyphs");
+    renderer_ = std::make_unique<Renderer>(log_, assetDir_, [this]() -> std::unique_ptr<GlyphAtlas> {
+        return std::make_unique<BakedGlyphTexture>(log_, assetDir_ + "/glyphs", ReadPng);
+    });
     if (!renderer_->Init(error)) {
         error = "cannot build the shaders: " + error;
         return false;
