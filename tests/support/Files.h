@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ios>
 #include <iterator>
 #include <string>
 
@@ -15,7 +16,13 @@ namespace twinpath {
 // The whole file, byte for byte; empty when it cannot be read.
 inline std::string ReadAll(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    try {
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    } catch (const std::ios_base::failure&) {
+        // The stream library throws on a failed read whatever its mask says:
+        // a /proc file of a process that ended while it was read (ESRCH).
+        return {};
+    }
 }
 
 // An empty folder of this test process under the test's temporary folder,
