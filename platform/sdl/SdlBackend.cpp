@@ -227,6 +227,8 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
         WaitUntil(deadline, !changed);
     }
     lifecycle_.StopWatching();
+    log_.Write("Frames: " + std::to_string(framesGathered_) + " gathered, " + std::to_string(framesPresented_) +
+               " presented, " + std::to_string(partialRedraws()) + " of them drawn in part");
     if (keepLastFrame_ && lastFrame_.empty() && !lifecycle_.offScreen()) {
         DrawFrame(engine);
         CaptureFrame();
