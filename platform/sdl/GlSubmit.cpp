@@ -222,6 +222,11 @@ GlSubmit::Model GlSubmit::MakeModel(const std::vector<MeshVertex>& triangles, co
     IndexedMesh mesh = ShareCorners(triangles);
     const std::vector<MeshVertex>& vertices = mesh.vertices;
     Model m;
+    for (std::size_t k = 0; k < vertices.size(); ++k) {
+        const Vec3 p(vertices[k].position[0], vertices[k].position[1], vertices[k].position[2]);
+        m.lo = k == 0 ? p : glm::min(m.lo, p);
+        m.hi = k == 0 ? p : glm::max(m.hi, p);
+    }
     if (shaders.size() == 1) {
         m.parts.push_back({0, static_cast<GLsizei>(mesh.indices.size()), shaders[0]});
     } else {
@@ -274,6 +279,15 @@ int GlSubmit::DrawsOf(Mesh mesh) const {
     return static_cast<int>(models_[static_cast<int>(mesh)].parts.size());
 }
 
+bool GlSubmit::ModelBounds(Mesh mesh, Vec3& lo, Vec3& hi) const {
+    if (mesh == Mesh::Triangles) return false;
+    const Model& m = models_[static_cast<int>(mesh)];
+    if (!m.vao) return false;
+    lo = m.lo;
+    hi = m.hi;
+    return true;
+}
+
 void GlSubmit::LetGoOfFreedPictures(GLuint white) {
     const QuadVertex nothing[3] = {};
     glEnable(GL_SCISSOR_TEST);
@@ -303,7 +317,7 @@ void GlSubmit::ReleaseFrameCopy() {
     if (!windowKeepsPixels_) lastFrameKept_ = false;
 }
 
-void GlSubmit::Submit(const DrawList& list, bool whole, const ScreenRegion& changed) {
+void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& changed) {
     // Without cubes a whole frame is cheap, and the copy is not kept; nor is
     // it where the window's own buffer keeps the last frame.
     const bool withCopy = list.HasMeshes();
@@ -326,13 +340,19 @@ void GlSubmit::Submit(const DrawList& list, bool whole, const ScreenRegion& chan
         // the changed pixels are drawn over it and kept.
         if (!windowKeepsPixels_) copy_.ToWindow(screen);
         if (!changed.empty()) {
+            // Each rectangle is drawn from a clear of its own: where two
+            // overlap, the second draws the same pixels again.
             glEnable(GL_SCISSOR_TEST);
-            glScissor(changed.x, changed.y, changed.width, changed.height);
-            Draw(list);
+            for (const ScreenRegion& r : changed) {
+                glScissor(r.x, r.y, r.width, r.height);
+                Draw(list);
+            }
             glDisable(GL_SCISSOR_TEST);
-            if (!windowKeepsPixels_) copy_.FromWindow(changed);
+            if (!windowKeepsPixels_)
+                for (const ScreenRegion& r : changed) copy_.FromWindow(r);
             ++partialRedraws_;
-            lastRedrawRegion_ = changed;
+            lastRedrawRegion_ = changed.Bounds();
+            lastRedrawRegions_ = changed;
         }
     }
     lastFrameKept_ = true;

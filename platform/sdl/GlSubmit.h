@@ -34,21 +34,25 @@ public:
     bool BuildMeshPrograms();
     // Draws `list` whole when `whole`; else, where the last frame is kept
     // (in the window or in the copy), only the `changed` pixels over it.
-    void Submit(const DrawList& list, bool whole, const ScreenRegion& changed);
+    void Submit(const DrawList& list, bool whole, const RedrawRegions& changed);
     // Whether a frame can be drawn in part at all: the window keeps its
     // pixels, or a copy of the frame could be made.
     bool CanDrawInPart() const { return windowKeepsPixels_ || !copy_.failed(); }
     // The GL draws one item of `mesh` takes (one per part of the model).
     int DrawsOf(Mesh mesh) const;
+    // The box in the model's own space round every triangle drawn for
+    // `mesh`; false for the list's own triangles, or before Init.
+    bool ModelBounds(Mesh mesh, Vec3& lo, Vec3& hi) const;
     // A software GL keeps the pictures its last draw sampled until a later
     // draw samples others: one draw of nothing (sampling `white`) lets
     // freed ones go now, before the next scene's pictures are loaded.
     void LetGoOfFreedPictures(GLuint white);
 
     // Frames drawn in part over the frame before, and the pixels the last
-    // of them drew.
+    // of them drew (the box round them, and the rectangles themselves).
     long partialRedraws() const { return partialRedraws_; }
     const ScreenRegion& lastRedrawRegion() const { return lastRedrawRegion_; }
+    const RedrawRegions& lastRedrawRegions() const { return lastRedrawRegions_; }
     // The window's buffer keeps the last frame across a swap (so partial
     // redraws need no copy of their own), or has lost it (back from the
     // background, where the system may have taken the surface).
@@ -68,6 +72,7 @@ private:
             MeshShader shader = kFlatPicture;
         };
         std::vector<Part> parts;  // drawn in this order, one draw each
+        Vec3 lo{0}, hi{0};  // round its triangles, in its own space
     };
     static constexpr int kModels = static_cast<int>(Mesh::Quad) + 1;  // indexed by Mesh
 
@@ -95,6 +100,7 @@ private:
     bool lastFrameKept_ = false;
     long partialRedraws_ = 0;
     ScreenRegion lastRedrawRegion_;
+    RedrawRegions lastRedrawRegions_;
 };
 
 }  // namespace twinpath

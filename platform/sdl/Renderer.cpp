@@ -12,6 +12,12 @@ Renderer::Renderer(Log& log, std::string assetDir, GlyphAtlasMaker glyphs)
 
 bool Renderer::Init(std::string& error) {
     if (!submit_.Init(error)) return false;
+    // What a changed model covers on screen comes from the triangles the
+    // GL draws for it.
+    for (Mesh mesh : {Mesh::Cube, Mesh::Marker, Mesh::Frame, Mesh::Quad}) {
+        Vec3 lo, hi;
+        if (submit_.ModelBounds(mesh, lo, hi)) shown_.SetModelBounds(mesh, lo, hi);
+    }
     textures_.Init();
     return true;
 }
@@ -44,8 +50,8 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
     // leave the screen unlike the list it was drawn from.
     if (builder_.glyphsMoved() || textures_.changes() != picturesChangedShown_) shown_.Forget();
     const bool changed = shown_.Differs(list_);
-    changed_ = {};
-    wholeFrame_ = changed && !(submit_.CanDrawInPart() && shown_.ChangedRegion(list_, changed_));
+    changed_.Clear();
+    wholeFrame_ = changed && !(submit_.CanDrawInPart() && shown_.ChangedRegions(list_, changed_));
     return changed;
 }
 

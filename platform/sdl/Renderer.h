@@ -5,8 +5,8 @@
 // its pictures from the texture cache, and the list is submitted to the GL
 // (GlSubmit). A list equal to the one on screen would put the same picture
 // there, so the frame loop can skip drawing and swapping it. A list that
-// differs from it only in a few UI pixels (a ticking clock) redraws just
-// those pixels over the last frame.
+// differs from it in a few places (a ticking clock, a cube picked or taken
+// off) redraws just those pixels over the last frame.
 
 #include <memory>
 #include <string>
@@ -55,6 +55,7 @@ public:
     // of them drew.
     long partialRedraws() const { return submit_.partialRedraws(); }
     const ScreenRegion& lastRedrawRegion() const { return submit_.lastRedrawRegion(); }
+    const RedrawRegions& lastRedrawRegions() const { return submit_.lastRedrawRegions(); }
     // The window's buffer keeps the last frame across a swap (so partial
     // redraws need no copy of their own), or has lost it (back from the
     // background, where the system may have taken the surface).
@@ -83,7 +84,7 @@ private:
     int drawCalls_ = 0, boardDrawCalls_ = 0;
     long sceneLoads_ = -1;
     bool wholeFrame_ = true;  // what Prepare found for the gathered list
-    ScreenRegion changed_;
+    RedrawRegions changed_;
 };
 
 }  // namespace twinpath

@@ -111,6 +111,9 @@ std::vector<std::string> SdlBackend::loadedPictures() const {
 int SdlBackend::boardDrawCalls() const { return renderer_ ? renderer_->boardDrawCalls() : 0; }
 long SdlBackend::partialRedraws() const { return renderer_ ? renderer_->partialRedraws() : 0; }
 ScreenRegion SdlBackend::lastRedrawRegion() const { return renderer_ ? renderer_->lastRedrawRegion() : ScreenRegion{}; }
+RedrawRegions SdlBackend::lastRedrawRegions() const {
+    return renderer_ ? renderer_->lastRedrawRegions() : RedrawRegions{};
+}
 bool SdlBackend::holdsFrameCopy() const { return renderer_ && renderer_->holdsFrameCopy(); }
 bool SdlBackend::windowKeepsPixels() const { return renderer_ && renderer_->windowKeepsPixels(); }
 void SdlBackend::AssumeWindowKeepsPixels() {

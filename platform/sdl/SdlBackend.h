@@ -89,6 +89,7 @@ public:
     // board whose clock ticks), and the pixels the last of them drew.
     long partialRedraws() const;
     ScreenRegion lastRedrawRegion() const;
+    RedrawRegions lastRedrawRegions() const;
     bool holdsFrameCopy() const;
     // Whether partial redraws draw straight onto the window (its swap keeps
     // the pixels), or over a copy of the frame of their own.
