@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DemoPlayer.h"
 #include "board/MakeCube.h"
 #include "engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
@@ -137,6 +138,40 @@ TEST_F(PartialRedrawTest, APartlyDrawnFrameShowsWhatTheWholeFrameShows) {
                 EXPECT_LT(regions.area() * 4, regions.Bounds().area()) << "not one box across the board";
             }
         }
+    }
+}
+
+// Seconds of an Easy game played at a player's pace, picks, matches, cubes
+// flying off and path lines: drawn in part over the frames before, the
+// window shows at every moment checked what the frame drawn whole shows.
+// Over the window's own pixels each frame is checked (the check draws it
+// whole, which the next frame goes over); over a copy, a run of frames
+// goes by unchecked, so that what one of them left behind would show.
+TEST_F(PartialRedrawTest, AGamePlayedDrawsInPartWhatItWouldDrawWhole) {
+    for (const bool windowKeeps : {false, true}) {
+        SCOPED_TRACE(windowKeeps ? "over the window's own pixels" : "over a copy");
+        if (windowKeeps) backend->AssumeWindowKeepsPixels();
+        ResetCrossSceneState();
+        SelectionState::SelChallenge = 0;
+        SelectionState::SelLevel = 0;
+        engine.LoadSceneNow(SceneName::MainGame);
+        DemoPlayer demo(engine, feeder, /*humanPace=*/true);
+        const int run = windowKeeps ? 1 : 12;
+        const long partialBefore = backend->partialRedraws();
+        long checked = 0, differing = 0;
+        for (int frame = 0; frame < 7 * 60; frame += run) {
+            backend->KeepLastFrame(true);
+            backend->Run(engine, feeder, run, [&](double t) { demo.Feed(t); });
+            const std::vector<std::uint8_t> pieced = backend->lastFrame();
+            backend->DrawOnce(engine);
+            const long n = Differing(pieced, backend->Capture());
+            if (n != 0 && differing == 0) ADD_FAILURE() << n << " pixels unlike the whole frame at frame " << frame;
+            differing += n != 0;
+            ++checked;
+        }
+        EXPECT_EQ(differing, 0) << "of " << checked << " frames checked";
+        // Most frames of play change a cube or two, not the whole screen.
+        EXPECT_GT(backend->partialRedraws() - partialBefore, checked / 3);
     }
 }
 
