@@ -52,7 +52,11 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
     const bool changed = shown_.Differs(list_);
     changed_.Clear();
     wholeFrame_ = changed && !(submit_.CanDrawInPart() && shown_.ChangedRegions(list_, changed_));
-    return changed;
+    // A list whose changes all lie off the screen (a cube flown past its
+    // edge) puts the same pixels there as the one shown: nothing to draw or
+    // swap. The screen keeps the list it was drawn from, which the next one
+    // is held against.
+    return changed && (wholeFrame_ || !changed_.empty());
 }
 
 void Renderer::Submit(bool redrawAll) {

@@ -37,7 +37,8 @@ public:
     bool BuildMeshPrograms() { return submit_.BuildMeshPrograms(); }
     // Gathers and submits one frame.
     void Draw(Engine& engine, int width, int height);
-    // Gathers the frame; true when it differs from the last submitted one.
+    // Gathers the frame; true when it would change a pixel of the last
+    // submitted one.
     bool Prepare(Engine& engine, int width, int height);
     // Draws the gathered frame: only what changed when that is a small part
     // of the screen, unless `redrawAll`.

@@ -300,15 +300,33 @@ TEST_F(DrawListBuilderTest, AStillSceneListsTheSameAndATickRedrawsOnlyTheClock) 
     EXPECT_LE(static_cast<float>(region.y + region.height), label.min.y + label.size.y + 1);
     EXPECT_LE(region.width, 8);  // a 4-pixel glyph and a pixel each side, rounded outwards
 
-    // Anything in the 3D layer that moves redraws the whole screen.
+    // A model that moves in the 3D layer redraws where it was and where it
+    // is, once its box is known; a model of no known box, or a new view,
+    // redraws the whole screen.
     shown.Show(ticked);
-    engine.scene().Find("marker")->localPosition += Vec3(0.1f, 0, 0);
+    GameObject* marker = engine.scene().Find("marker");
+    const Vec3 was = marker->position();
+    marker->localPosition += Vec3(0.1f, 0, 0);
     DrawList moved = Build();
     EXPECT_TRUE(shown.Differs(moved));
     EXPECT_FALSE(shown.ChangedRegion(moved, region));
+    shown.SetModelBounds(Mesh::Marker, Vec3(-0.15f, -0.2f, -0.2f), Vec3(0.15f, 0.2f, 0.2f));
+    ASSERT_TRUE(shown.ChangedRegion(moved, region));
+    for (const Vec3& at : {was, marker->position()}) {
+        const Vec4 clip = moved.worldViewProj * Vec4(at, 1);
+        const Vec2 pixel = (Vec2(clip) / clip.w * 0.5f + 0.5f) * Vec2(540, 960);
+        EXPECT_GT(pixel.x, static_cast<float>(region.x));
+        EXPECT_LT(pixel.x, static_cast<float>(region.x + region.width));
+        EXPECT_GT(pixel.y, static_cast<float>(region.y));
+        EXPECT_LT(pixel.y, static_cast<float>(region.y + region.height));
+    }
+    EXPECT_LT(region.area() * 10, 540L * 960);
+    engine.mainCamera()->gameObject()->localPosition += Vec3(0.01f, 0, 0);
+    DrawList viewed = Build();
+    EXPECT_FALSE(shown.ChangedRegion(viewed, region));
 
     // Nor is a list drawn in part over a screen that no longer shows it.
-    shown.Show(moved);
+    shown.Show(viewed);
     DrawList same = Build();
     EXPECT_FALSE(shown.Differs(same));
     shown.Forget();

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,61 @@ TEST(RedrawRegion, FromNothingOrWithABrokenCornerCoversAllItMust) {
     Corners broken = hud;
     broken[7].x = std::nanf("");
     EXPECT_EQ(ChangedRegion(hud, broken, 540, 960), (ScreenRegion{0, 0, 540, 960}));
+}
+
+// Rectangles far apart stay apart; one inside another, or past the most
+// kept, merge where the box round them wastes least.
+TEST(RedrawRegion, AFewRectanglesKeepFarApartChangesApart) {
+    struct Case {
+        std::string what;
+        std::vector<ScreenRegion> added;
+        std::vector<ScreenRegion> expected;  // in any order
+    };
+    const ScreenRegion topLeft{10, 900, 40, 40}, bottomRight{480, 10, 40, 40};
+    const Case cases[] = {
+        {"two far apart", {topLeft, bottomRight}, {topLeft, bottomRight}},
+        {"one inside the other", {topLeft, {20, 910, 10, 10}, bottomRight}, {topLeft, bottomRight}},
+        {"nothing", {{5, 5, 0, 10}}, {}},
+        {"a fifth merges with its nearest",
+         {topLeft, bottomRight, {10, 10, 40, 40}, {480, 900, 40, 40}, {60, 900, 40, 40}},
+         {{10, 900, 90, 40}, bottomRight, {10, 10, 40, 40}, {480, 900, 40, 40}}},
+    };
+    for (const Case& c : cases) {
+        RedrawRegions regions;
+        for (const ScreenRegion& r : c.added) regions.Add(r);
+        std::vector<ScreenRegion> got(regions.begin(), regions.end());
+        const auto order = [](const ScreenRegion& a, const ScreenRegion& b) {
+            return std::tie(a.x, a.y, a.width, a.height) < std::tie(b.x, b.y, b.width, b.height);
+        };
+        std::vector<ScreenRegion> expected = c.expected;
+        std::sort(got.begin(), got.end(), order);
+        std::sort(expected.begin(), expected.end(), order);
+        EXPECT_EQ(got, expected) << c.what;
+    }
+}
+
+// A box through a transform to pixels: rounded outwards with a margin,
+// clipped to the screen, and unplaceable once a corner reaches the camera.
+TEST(RedrawRegion, ABoxLandsOnTheScreenOrCannotBePlaced) {
+    // Clip space x, y in -1..1 over a 100 x 200 screen.
+    const Mat4 flat(1);
+    ProjectedBox box(flat, 100, 200);
+    box.AddBox(Vec3(-0.105f, 0.5f, 0), Vec3(0.125f, 0.625f, 0));
+    ASSERT_TRUE(box.Fits());
+    EXPECT_EQ(box.Region(), (ScreenRegion{42, 148, 17, 17}));
+    ProjectedBox off(flat, 100, 200);
+    off.AddBox(Vec3(1.5f, 0, 0), Vec3(2, 1, 0));
+    EXPECT_TRUE(off.Fits());
+    EXPECT_TRUE(off.Region().empty());
+    // A perspective whose w is the depth: a corner at or behind the eye.
+    Mat4 perspective(1);
+    perspective[2][3] = 1;
+    perspective[3][3] = 0;
+    for (const float nearZ : {0.0f, -0.5f}) {
+        ProjectedBox behind(perspective, 100, 200);
+        behind.AddBox(Vec3(-0.1f, -0.1f, nearZ), Vec3(0.1f, 0.1f, 2));
+        EXPECT_FALSE(behind.Fits()) << nearZ;
+    }
 }
 
 }  // namespace
