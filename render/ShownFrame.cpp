@@ -187,6 +187,49 @@ bool ShownFrame::ChangedRegions(const DrawList& now, RedrawRegions& regions) con
     return regions.area() * 2 <= static_cast<long>(now.width) * now.height;
 }
 
+void ShownFrame::CutTo(const DrawList& list, const RedrawRegions& regions, std::vector<DrawList>& cuts) const {
+    // Where each instance lands; the whole screen where that is not known.
+    const ScreenRegion screen{0, 0, list.width, list.height};
+    instanceRegions_.assign(list.instances.size(), screen);
+    for (const DrawItem& d : list.items) {
+        if (d.mesh == Mesh::Triangles || d.first > list.instances.size() || d.count > list.instances.size() - d.first)
+            continue;
+        const Bounds& b = bounds_[static_cast<std::size_t>(d.mesh)];
+        if (!b.known) continue;
+        for (std::size_t k = d.first; k < d.first + d.count; ++k) {
+            ProjectedBox box(list.worldViewProj * MatrixOf(list.instances[k]), list.width, list.height);
+            box.AddBox(b.lo, b.hi);
+            if (box.Fits()) instanceRegions_[k] = box.Region();
+        }
+    }
+    cuts.resize(static_cast<std::size_t>(regions.size()));
+    for (int r = 0; r < regions.size(); ++r) {
+        const ScreenRegion& region = regions[r];
+        DrawList& cut = cuts[static_cast<std::size_t>(r)];
+        cut.Clear();
+        cut.width = list.width, cut.height = list.height, cut.clear = list.clear, cut.hasWorld = list.hasWorld;
+        cut.worldViewProj = list.worldViewProj, cut.uiProjection = list.uiProjection;
+        cut.vertices = list.vertices;
+        for (const DrawItem& d : list.items) {
+            if (d.mesh == Mesh::Triangles) {
+                cut.items.push_back(d);
+                continue;
+            }
+            if (d.first > list.instances.size() || d.count > list.instances.size() - d.first) continue;
+            DrawItem kept = d;
+            kept.first = cut.instances.size();
+            for (std::size_t k = d.first; k < d.first + d.count; ++k) {
+                const ScreenRegion& at = instanceRegions_[k];
+                const bool meets = at.x < region.x + region.width && region.x < at.x + at.width &&
+                                   at.y < region.y + region.height && region.y < at.y + at.height;
+                if (meets) cut.instances.push_back(list.instances[k]);
+            }
+            kept.count = cut.instances.size() - kept.first;
+            if (kept.count > 0) cut.items.push_back(kept);
+        }
+    }
+}
+
 bool ShownFrame::ChangedRegion(const DrawList& now, ScreenRegion& region) const {
     RedrawRegions regions;
     if (!ChangedRegions(now, regions)) return false;

@@ -37,6 +37,11 @@ public:
     bool ChangedRegions(const DrawList& now, RedrawRegions& regions) const;
     // The same, as one box round them all.
     bool ChangedRegion(const DrawList& now, ScreenRegion& region) const;
+    // For each of `regions`, what of `list` draws there: the list with only
+    // the model instances whose box reaches into it. The others draw no
+    // pixel there, and what is left keeps its order, so each region comes
+    // out as from the whole list at a sliver of its triangles.
+    void CutTo(const DrawList& list, const RedrawRegions& regions, std::vector<DrawList>& cuts) const;
 
 private:
     // One thing the 3D layer draws: an instance of a model, or one triangle
@@ -63,6 +68,7 @@ private:
     std::array<Bounds, kMeshes> bounds_{};
     mutable std::vector<Element> shownElements_, nowElements_;  // room kept between frames
     mutable std::vector<int> trace_;
+    mutable std::vector<ScreenRegion> instanceRegions_;
     bool known_ = false;
 };
 

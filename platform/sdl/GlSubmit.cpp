@@ -317,7 +317,8 @@ void GlSubmit::ReleaseFrameCopy() {
     if (!windowKeepsPixels_) lastFrameKept_ = false;
 }
 
-void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& changed) {
+void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& changed,
+                      const std::vector<DrawList>& cuts) {
     // Without cubes a whole frame is cheap, and the copy is not kept; nor is
     // it where the window's own buffer keeps the last frame.
     const bool withCopy = list.HasMeshes();
@@ -343,9 +344,11 @@ void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& cha
             // Each rectangle is drawn from a clear of its own: where two
             // overlap, the second draws the same pixels again.
             glEnable(GL_SCISSOR_TEST);
-            for (const ScreenRegion& r : changed) {
+            const bool cut = cuts.size() == static_cast<std::size_t>(changed.size());
+            for (int k = 0; k < changed.size(); ++k) {
+                const ScreenRegion& r = changed[k];
                 glScissor(r.x, r.y, r.width, r.height);
-                Draw(list);
+                Draw(cut ? cuts[static_cast<std::size_t>(k)] : list);
             }
             glDisable(GL_SCISSOR_TEST);
             if (!windowKeepsPixels_)

@@ -33,8 +33,11 @@ public:
     // they are not needed for the first frame. False when they cannot be.
     bool BuildMeshPrograms();
     // Draws `list` whole when `whole`; else, where the last frame is kept
-    // (in the window or in the copy), only the `changed` pixels over it.
-    void Submit(const DrawList& list, bool whole, const RedrawRegions& changed);
+    // (in the window or in the copy), only the `changed` pixels over it,
+    // each region from its own cut of the list where `cuts` holds one per
+    // region (what of the list draws there), else from the whole list.
+    void Submit(const DrawList& list, bool whole, const RedrawRegions& changed,
+                const std::vector<DrawList>& cuts = {});
     // Whether a frame can be drawn in part at all: the window keeps its
     // pixels, or a copy of the frame could be made.
     bool CanDrawInPart() const { return windowKeepsPixels_ || !copy_.failed(); }

@@ -60,7 +60,12 @@ bool Renderer::Prepare(Engine& engine, int width, int height) {
 }
 
 void Renderer::Submit(bool redrawAll) {
-    submit_.Submit(list_, redrawAll || wholeFrame_, changed_);
+    if (redrawAll || wholeFrame_) {
+        submit_.Submit(list_, true, changed_);
+    } else {
+        shown_.CutTo(list_, changed_, cuts_);
+        submit_.Submit(list_, false, changed_, cuts_);
+    }
     shown_.Show(list_);
     picturesChangedShown_ = textures_.changes();
 }

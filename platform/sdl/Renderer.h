@@ -86,6 +86,7 @@ private:
     long sceneLoads_ = -1;
     bool wholeFrame_ = true;  // what Prepare found for the gathered list
     RedrawRegions changed_;
+    std::vector<DrawList> cuts_;  // what of the list draws in each changed region
 };
 
 }  // namespace twinpath
