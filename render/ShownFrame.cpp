@@ -97,7 +97,14 @@ bool ShownFrame::WorldElements(const DrawList& list, std::vector<Element>& out) 
                 return false;
             for (std::size_t k = d.first; k < d.first + d.count; k += 3) out.push_back({&d, k});
         } else {
-            if (d.first > list.instances.size() || d.count > list.instances.size() - d.first) return false;
+            if (static_cast<std::size_t>(d.mesh) >= kMeshes || d.first > list.instances.size() ||
+                d.count > list.instances.size() - d.first)
+                return false;
+            // A model is drawn part by part over all instances of an item:
+            // instances of one look split over two items would be drawn in
+            // another order than the one they are listed in.
+            for (std::size_t j = 0; j < n; ++j)
+                if (list.items[j].mesh != Mesh::Triangles && SameDraw(list.items[j], d)) return false;
             for (std::size_t k = d.first; k < d.first + d.count; ++k) out.push_back({&d, k});
         }
     }
@@ -192,7 +199,8 @@ void ShownFrame::CutTo(const DrawList& list, const RedrawRegions& regions, std::
     const ScreenRegion screen{0, 0, list.width, list.height};
     instanceRegions_.assign(list.instances.size(), screen);
     for (const DrawItem& d : list.items) {
-        if (d.mesh == Mesh::Triangles || d.first > list.instances.size() || d.count > list.instances.size() - d.first)
+        if (d.mesh == Mesh::Triangles || static_cast<std::size_t>(d.mesh) >= kMeshes ||
+            d.first > list.instances.size() || d.count > list.instances.size() - d.first)
             continue;
         const Bounds& b = bounds_[static_cast<std::size_t>(d.mesh)];
         if (!b.known) continue;
