@@ -58,7 +58,8 @@ private:
 // that a box could hold: `Fits` turns false and stays so.
 class ProjectedBox {
 public:
-    ProjectedBox(const Mat4& transform, int width, int height) : transform_(transform), width_(width), height_(height) {}
+    ProjectedBox(const Mat4& transform, int width, int height)
+        : transform_(transform), width_(width), height_(height) {}
     void Add(const Vec3& point);
     // The eight corners of the box `lo`..`hi` in the transform's input space.
     void AddBox(const Vec3& lo, const Vec3& hi);

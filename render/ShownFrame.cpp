@@ -178,10 +178,10 @@ bool ShownFrame::ChangedRegions(const DrawList& now, RedrawRegions& regions) con
                 return false;
     } else {
         bool fits = true;
-        const bool paired = FewestEdits(
-            wasEnd - head, isEnd - head, [&](std::size_t i, std::size_t j) { return same(was[head + i], is[head + j]); },
-            kMostEdits, trace_, [&](std::size_t i) { fits = fits && AddRegionOf(before, was[head + i], regions); },
-            [&](std::size_t j) { fits = fits && AddRegionOf(now, is[head + j], regions); });
+        const auto pairs = [&](std::size_t i, std::size_t j) { return same(was[head + i], is[head + j]); };
+        const auto taken = [&](std::size_t i) { fits = fits && AddRegionOf(before, was[head + i], regions); };
+        const auto put = [&](std::size_t j) { fits = fits && AddRegionOf(now, is[head + j], regions); };
+        const bool paired = FewestEdits(wasEnd - head, isEnd - head, pairs, kMostEdits, trace_, taken, put);
         if (!paired) {
             for (std::size_t k = head; k < wasEnd && fits; ++k) fits = AddRegionOf(before, was[k], regions);
             for (std::size_t k = head; k < isEnd && fits; ++k) fits = AddRegionOf(now, is[k], regions);
@@ -195,13 +195,25 @@ bool ShownFrame::ChangedRegions(const DrawList& now, RedrawRegions& regions) con
 }
 
 void ShownFrame::CutTo(const DrawList& list, const RedrawRegions& regions, std::vector<DrawList>& cuts) const {
-    // Where each instance lands; the whole screen where that is not known.
+    // Where each instance and each triangle lands (a triangle's at its
+    // first corner); the whole screen where that is not known.
     const ScreenRegion screen{0, 0, list.width, list.height};
     instanceRegions_.assign(list.instances.size(), screen);
+    triangleRegions_.assign(list.vertices.size(), screen);
+    auto fits = [](const DrawItem& d, std::size_t size) { return d.first <= size && d.count <= size - d.first; };
     for (const DrawItem& d : list.items) {
-        if (d.mesh == Mesh::Triangles || static_cast<std::size_t>(d.mesh) >= kMeshes ||
-            d.first > list.instances.size() || d.count > list.instances.size() - d.first)
+        if (d.mesh == Mesh::Triangles) {
+            if (!fits(d, list.vertices.size()) || d.count % 3 != 0) continue;
+            const Mat4& transform = d.world ? list.worldViewProj : list.uiProjection;
+            for (std::size_t k = d.first; k < d.first + d.count; k += 3) {
+                ProjectedBox box(transform, list.width, list.height);
+                for (std::size_t c = k; c < k + 3; ++c)
+                    box.Add(Vec3(list.vertices[c].x, list.vertices[c].y, list.vertices[c].z));
+                if (box.Fits()) triangleRegions_[k] = box.Region();
+            }
             continue;
+        }
+        if (static_cast<std::size_t>(d.mesh) >= kMeshes || !fits(d, list.instances.size())) continue;
         const Bounds& b = bounds_[static_cast<std::size_t>(d.mesh)];
         if (!b.known) continue;
         for (std::size_t k = d.first; k < d.first + d.count; ++k) {
@@ -213,26 +225,36 @@ void ShownFrame::CutTo(const DrawList& list, const RedrawRegions& regions, std::
     cuts.resize(static_cast<std::size_t>(regions.size()));
     for (int r = 0; r < regions.size(); ++r) {
         const ScreenRegion& region = regions[r];
+        auto meets = [&](const ScreenRegion& at) {
+            return at.x < region.x + region.width && region.x < at.x + at.width && at.y < region.y + region.height &&
+                   region.y < at.y + at.height;
+        };
         DrawList& cut = cuts[static_cast<std::size_t>(r)];
         cut.Clear();
         cut.width = list.width, cut.height = list.height, cut.clear = list.clear, cut.hasWorld = list.hasWorld;
         cut.worldViewProj = list.worldViewProj, cut.uiProjection = list.uiProjection;
-        cut.vertices = list.vertices;
         for (const DrawItem& d : list.items) {
-            if (d.mesh == Mesh::Triangles) {
-                cut.items.push_back(d);
-                continue;
-            }
-            if (d.first > list.instances.size() || d.count > list.instances.size() - d.first) continue;
             DrawItem kept = d;
-            kept.first = cut.instances.size();
-            for (std::size_t k = d.first; k < d.first + d.count; ++k) {
-                const ScreenRegion& at = instanceRegions_[k];
-                const bool meets = at.x < region.x + region.width && region.x < at.x + at.width &&
-                                   at.y < region.y + region.height && region.y < at.y + at.height;
-                if (meets) cut.instances.push_back(list.instances[k]);
+            if (d.mesh == Mesh::Triangles) {
+                if (!fits(d, list.vertices.size())) continue;
+                kept.first = cut.vertices.size();
+                const auto from = list.vertices.begin() + static_cast<std::ptrdiff_t>(d.first);
+                if (d.count % 3 != 0) {
+                    cut.vertices.insert(cut.vertices.end(), from, from + static_cast<std::ptrdiff_t>(d.count));
+                } else {
+                    for (std::size_t k = d.first; k < d.first + d.count; k += 3) {
+                        const auto corner = list.vertices.begin() + static_cast<std::ptrdiff_t>(k);
+                        if (meets(triangleRegions_[k])) cut.vertices.insert(cut.vertices.end(), corner, corner + 3);
+                    }
+                }
+                kept.count = cut.vertices.size() - kept.first;
+            } else {
+                if (!fits(d, list.instances.size())) continue;
+                kept.first = cut.instances.size();
+                for (std::size_t k = d.first; k < d.first + d.count; ++k)
+                    if (meets(instanceRegions_[k])) cut.instances.push_back(list.instances[k]);
+                kept.count = cut.instances.size() - kept.first;
             }
-            kept.count = cut.instances.size() - kept.first;
             if (kept.count > 0) cut.items.push_back(kept);
         }
     }

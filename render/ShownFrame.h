@@ -38,9 +38,9 @@ public:
     // The same, as one box round them all.
     bool ChangedRegion(const DrawList& now, ScreenRegion& region) const;
     // For each of `regions`, what of `list` draws there: the list with only
-    // the model instances whose box reaches into it. The others draw no
-    // pixel there, and what is left keeps its order, so each region comes
-    // out as from the whole list at a sliver of its triangles.
+    // the model instances and triangles that reach into it. The others draw
+    // no pixel there, and what is left keeps its order, so each region
+    // comes out as from the whole list at a sliver of its triangles.
     void CutTo(const DrawList& list, const RedrawRegions& regions, std::vector<DrawList>& cuts) const;
 
 private:
@@ -68,7 +68,7 @@ private:
     std::array<Bounds, kMeshes> bounds_{};
     mutable std::vector<Element> shownElements_, nowElements_;  // room kept between frames
     mutable std::vector<int> trace_;
-    mutable std::vector<ScreenRegion> instanceRegions_;
+    mutable std::vector<ScreenRegion> instanceRegions_, triangleRegions_;
     bool known_ = false;
 };
 
