@@ -60,6 +60,7 @@ TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_)
         if (t.id != white_) glDeleteTextures(1, &t.id);
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
+    for (GLuint part : partsLetGo_) glDeleteTextures(1, &part);
     if (white_) glDeleteTextures(1, &white_);
     if (clear_) glDeleteTextures(1, &clear_);
 }
@@ -79,6 +80,10 @@ void TextureCache::Init() {
 }
 
 void TextureCache::BeginFrame(bool sceneStarting) {
+    if (!partsLetGo_.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(partsLetGo_.size()), partsLetGo_.data());
+        partsLetGo_.clear();
+    }
     ++frame_;
     sceneStarting_ = sceneStarting;
 }
@@ -155,10 +160,15 @@ PicturePart TextureCache::PictureSeen(const std::string& image, Vec2 drawnSize, 
     // Drawn larger than it is held, smaller without mipmap levels, or
     // showing more than the part held: load it again, whole, for every size
     // it has been drawn at in this scene, into the same texture, which draws
-    // gathered earlier in this frame still name.
+    // gathered earlier in this frame still name. Those drew a part with
+    // their own coordinates: it stays theirs until the next frame.
     const int halvings = picture.halvings;
     const bool mipmapped = picture.mipmapped;
-    const GLuint id = picture.id;
+    GLuint id = picture.id;
+    if (picture.middleAcross || picture.middleUp) {
+        partsLetGo_.push_back(id);
+        id = 0;
+    }
     textures_.erase(it);
     ++changes_;
     return held(LoadTexture(image, drawn, halvings, mipmapped, id));

@@ -111,6 +111,9 @@ private:
     std::map<std::string, Held> textures_;
     std::map<std::string, FaceArray> faceArrays_;
     std::map<std::string, std::unique_ptr<PictureAhead>> picturesAhead_;
+    // Parts of pictures loaded whole since this frame began, which draws
+    // gathered before still sample.
+    std::vector<GLuint> partsLetGo_;
     GLuint white_ = 0, clear_ = 0;
     GlyphAtlasMaker makeGlyphs_;
     std::unique_ptr<GlyphAtlas> fonts_;

@@ -342,14 +342,20 @@ TEST_F(RenderTest, ABackdropSeenInItsMiddleIsHeldAsThatHalf) {
         if (sizesReadable) {
             EXPECT_EQ(heldSize(part.id), std::make_pair(c.width, c.height));
         }
-        // Seen further out later, it comes back whole into the same texture.
+        // Seen further out later, it comes back whole: in a texture of its
+        // own where a part was held, which draws gathered before in the
+        // frame still sample until the next.
         const PicturePart wider = cache.PictureSeen(image, c.drawn, Vec2(0.05f), Vec2(0.95f));
-        EXPECT_EQ(wider.id, part.id);
+        const bool wasPart = c.scale != Vec2(1);
+        EXPECT_EQ(wider.id != part.id, wasPart);
         EXPECT_EQ(wider.scale, Vec2(1));
         EXPECT_EQ(wider.offset, Vec2(0));
         if (sizesReadable) {
             EXPECT_EQ(heldSize(wider.id), std::make_pair(c.wholeWidth, c.wholeHeight));
+            EXPECT_EQ(heldSize(part.id), std::make_pair(c.width, c.height));
         }
+        cache.BeginFrame(false);
+        EXPECT_EQ(glIsTexture(part.id) == GL_TRUE, !wasPart);
     }
 }
 
