@@ -121,10 +121,10 @@ GLuint TextureCache::PlainTextureAhead(const std::string& image, Vec2 drawn) {
     Held held{0, frame_, upload.width, upload.height, halvings, false};
     glGenTextures(1, &held.id);
     glBindTexture(GL_TEXTURE_2D, held.id);
+    SamplePicture(GL_TEXTURE_2D, 0);  // before the pixels, as for pictures
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  upload.pixels.data());
-    SamplePicture(GL_TEXTURE_2D, 0);
     textures_[image] = held;
     return held.id;
 }
@@ -207,6 +207,10 @@ GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHa
     picture.id = into;
     if (!picture.id) glGenTextures(1, &picture.id);
     glBindTexture(GL_TEXTURE_2D, picture.id);
+    // Sampled as it will be before its levels are given: the GL then makes
+    // its storage once for the levels it has (told after, a software GL
+    // first guesses other storage and holds the two side by side for a while).
+    SamplePicture(GL_TEXTURE_2D, levels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= levels; ++level)
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, partWidth >> level), std::max(1, partHeight >> level),
@@ -240,7 +244,6 @@ GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHa
         textures_[image] = {white_, frame_};
         return white_;
     }
-    SamplePicture(GL_TEXTURE_2D, levels);
     textures_[image] = picture;
     return picture.id;
 }
@@ -285,6 +288,7 @@ TextureCache::FaceArray TextureCache::LoadFaceArray(const std::vector<std::strin
     const int levels = MipmapLevels(w, h);
     glGenTextures(1, &array.texture);
     glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture);
+    SamplePicture(GL_TEXTURE_2D_ARRAY, levels);  // before the levels, as for pictures
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= levels; ++level)
         glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level),
@@ -307,7 +311,6 @@ TextureCache::FaceArray TextureCache::LoadFaceArray(const std::vector<std::strin
             log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
         ++layer;
     }
-    SamplePicture(GL_TEXTURE_2D_ARRAY, levels);
     return array;
 }
 
