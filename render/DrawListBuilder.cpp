@@ -75,7 +75,7 @@ void DrawListBuilder::Build(Engine& engine, int width, int height, DrawList& lis
     list_ = nullptr;
 }
 
-Vec2 DrawListBuilder::FacingSizeOnScreen(const Vec3 corners[4]) const {
+Vec2 DrawListBuilder::FacingSizeOnScreen(const Vec3 corners[4], Vec2* seenMin, Vec2* seenMax) const {
     // Only a quad square to the view and upright on screen is sampled at
     // one scale all over; for any other the size is left unknown.
     Vec2 p[4];
@@ -90,6 +90,15 @@ Vec2 DrawListBuilder::FacingSizeOnScreen(const Vec3 corners[4]) const {
     }
     const Vec2 across = p[1] - p[0], up = p[2] - p[1];
     if (std::fabs(across.y) > 1e-3f * std::fabs(across.x) || std::fabs(up.x) > 1e-3f * std::fabs(up.y)) return Vec2(0);
+    if (seenMin && seenMax && across.x != 0 && up.y != 0) {
+        // u runs from corner 0 to corner 1, v from 1 at corner 1 to 0 at
+        // corner 2; the screen spans 0 to its size both ways.
+        const Vec2 screen(static_cast<float>(list_->width), static_cast<float>(list_->height));
+        const float u0 = -p[0].x / across.x, u1 = (screen.x - p[0].x) / across.x;
+        const float v0 = 1 + p[1].y / up.y, v1 = 1 - (screen.y - p[1].y) / up.y;
+        *seenMin = glm::clamp(Vec2(std::min(u0, u1), std::min(v0, v1)), Vec2(0), Vec2(1));
+        *seenMax = glm::clamp(Vec2(std::max(u0, u1), std::max(v0, v1)), Vec2(0), Vec2(1));
+    }
     return Vec2(std::fabs(across.x), std::fabs(up.y));
 }
 
@@ -195,11 +204,13 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
     auto drawQuads = [&](const std::vector<QuadVertex>& quads, PictureId picture) {
         DrawQuadBatch(quads, picture, true);
     };
-    auto pushQuad = [](std::vector<QuadVertex>& out, const Vec3 corners[4], const Color colors[4]) {
+    auto pushQuad = [](std::vector<QuadVertex>& out, const Vec3 corners[4], const Color colors[4],
+                       const PicturePart& part = {}) {
         const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
         for (int k : {0, 1, 2, 2, 3, 0})
-            out.push_back({corners[k].x, corners[k].y, corners[k].z, uv[k][0], uv[k][1], colors[k].r, colors[k].g,
-                           colors[k].b, colors[k].a});
+            out.push_back({corners[k].x, corners[k].y, corners[k].z, uv[k][0] * part.scale.x + part.offset.x,
+                           uv[k][1] * part.scale.y + part.offset.y, colors[k].r, colors[k].g, colors[k].b,
+                           colors[k].a});
     };
     for (const Translucent& item : items) {
         if (item.kind == 0) {
@@ -217,10 +228,13 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
             Vec3 c[4];
             const float xy[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
             for (int k = 0; k < 4; ++k) c[k] = Vec3(m * Vec4(xy[k][0] * size.x, xy[k][1] * size.y, 0, 1));
-            const PictureId picture = pictures_.Picture(sr->sprite->image, FacingSizeOnScreen(c));
+            // A backdrop larger than the screen may be held only where it shows.
+            Vec2 seenMin(0), seenMax(1);
+            const Vec2 drawn = FacingSizeOnScreen(c, &seenMin, &seenMax);
+            const PicturePart part = pictures_.PictureSeen(sr->sprite->image, drawn, seenMin, seenMax);
             const Color colors[4] = {sr->color, sr->color, sr->color, sr->color};
-            pushQuad(quads, c, colors);
-            drawQuads(quads, picture);
+            pushQuad(quads, c, colors, part);
+            drawQuads(quads, part.id);
         } else if (item.kind == 2) {
             auto* lr = o.GetComponent<LineRenderer>();
             const Vec3 a = lr->positions[0], b = lr->positions[1];

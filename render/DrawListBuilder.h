@@ -67,8 +67,10 @@ private:
     void DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec3& cameraForward);
     void DrawUi(Engine& engine);
     // The size in pixels of a flat quad (corners in the world, along its
-    // width first) that faces the camera squarely; zero otherwise.
-    Vec2 FacingSizeOnScreen(const Vec3 corners[4]) const;
+    // width first) that faces the camera squarely; zero otherwise. For such
+    // a quad `seenMin`/`seenMax` become the texture coordinates of its part
+    // on the screen (they stay 0 and 1 for any other).
+    Vec2 FacingSizeOnScreen(const Vec3 corners[4], Vec2* seenMin = nullptr, Vec2* seenMax = nullptr) const;
     // The face array of the material's group and its layer in it.
     FaceLayer FacesFor(Engine& engine, const Material& material);
     GlyphAtlas& Glyphs();

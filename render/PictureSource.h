@@ -40,6 +40,14 @@ struct FaceLayer {
     int layer = -1;
 };
 
+// A picture as drawn: its handle, and where the whole picture's texture
+// coordinates fall in what the handle holds (uv * scale + offset), which
+// may be only the part of it the screen shows.
+struct PicturePart {
+    PictureId id = 0;
+    Vec2 scale{1}, offset{0};
+};
+
 class PictureSource {
 public:
     virtual ~PictureSource() = default;
@@ -47,6 +55,12 @@ public:
     // large on screen (zero where unknown, as in the 3D scene). Never 0: a
     // picture that cannot be loaded is plain white, and says so once.
     virtual PictureId Picture(const std::string& image, Vec2 drawnSize) = 0;
+    // The same, where only the texture coordinates from `seenMin` to
+    // `seenMax` (0 to 1 across, top row at v 0) fall on the screen: a
+    // source may hold just that part of it.
+    virtual PicturePart PictureSeen(const std::string& image, Vec2 drawnSize, Vec2 /*seenMin*/, Vec2 /*seenMax*/) {
+        return {Picture(image, drawnSize)};
+    }
     // A clear picture: the body of a cube without a back picture shows.
     virtual PictureId ClearPicture() = 0;
     // The texture array that holds every face of `group` (one draw for a

@@ -42,9 +42,11 @@ private:
 
     GlyphRaster raster_;
     std::map<std::tuple<char32_t, int, bool>, GlyphBox> glyphs_;  // at raster size
-    // As wide as it may grow tall; it starts short and doubles as needed.
+    // As wide as it may grow tall; it starts short and doubles as needed
+    // (a screen's labels take some 40 rows at 540 x 960, 90 at twice that;
+    // doubling keeps every glyph's v exact, so none moves by a rounding).
     static constexpr int kSize = 2048;
-    int height_ = 256;
+    int height_ = 64;
     long generation_ = 0;
     // Glyphs rasterized but not yet uploaded; the atlas itself lives only
     // in the texture.

@@ -1,6 +1,7 @@
 #include "platform/sdl/TextureCache.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Log.h"
 #include "platform/sdl/HalfSize.h"
@@ -37,6 +38,19 @@ bool DrawnLarger(Vec2 drawn, int width, int height) {
            drawn.y > static_cast<float>(height) + kSizeSlack;
 }
 
+// Whether every texel bilinear sampling reads between the texture
+// coordinates `from` and `to` of a side `n` texels long, and one more each
+// way for rounding, lies in its middle half. That half maps the whole's
+// coordinates by 2 * uv - 0.5: a scale and a shift by powers of two, which
+// keep each sample on the same texels with the same weights, bar a
+// rounding of the last bit.
+bool SeenInMiddle(int n, float from, float to) {
+    if (n < 8 || n % 4 != 0) return false;
+    const float first = std::floor(from * static_cast<float>(n) - 0.5f) - 1;
+    const float last = std::floor(to * static_cast<float>(n) - 0.5f) + 2;
+    return first >= static_cast<float>(n / 4) && last < static_cast<float>(3 * n / 4);
+}
+
 }  // namespace
 
 TextureCache::TextureCache(Log& log, std::string assetDir, std::function<void()> letGo, GlyphAtlasMaker glyphs)
@@ -46,6 +60,7 @@ TextureCache::~TextureCache() {
     for (auto& [name, t] : textures_)
         if (t.id != white_) glDeleteTextures(1, &t.id);
     for (auto& [name, f] : faceArrays_) glDeleteTextures(1, &f.texture);
+    for (GLuint part : partsLetGo_) glDeleteTextures(1, &part);
     if (white_) glDeleteTextures(1, &white_);
     if (clear_) glDeleteTextures(1, &clear_);
 }
@@ -65,6 +80,10 @@ void TextureCache::Init() {
 }
 
 void TextureCache::BeginFrame(bool sceneStarting) {
+    if (!partsLetGo_.empty()) {
+        glDeleteTextures(static_cast<GLsizei>(partsLetGo_.size()), partsLetGo_.data());
+        partsLetGo_.clear();
+    }
     ++frame_;
     sceneStarting_ = sceneStarting;
 }
@@ -102,40 +121,61 @@ GLuint TextureCache::PlainTextureAhead(const std::string& image, Vec2 drawn) {
     Held held{0, frame_, upload.width, upload.height, halvings, false};
     glGenTextures(1, &held.id);
     glBindTexture(GL_TEXTURE_2D, held.id);
+    SamplePicture(GL_TEXTURE_2D, 0);  // before the pixels, as for pictures
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, upload.width, upload.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  upload.pixels.data());
-    SamplePicture(GL_TEXTURE_2D, 0);
     textures_[image] = held;
     return held.id;
 }
 
 PictureId TextureCache::Picture(const std::string& image, Vec2 drawnSize) {
-    if (image.empty()) return white_;
+    return PictureSeen(image, drawnSize, Vec2(0), Vec2(1)).id;
+}
+
+PicturePart TextureCache::PictureSeen(const std::string& image, Vec2 drawnSize, Vec2 seenMin, Vec2 seenMax) {
+    if (image.empty()) return {white_};
     const Vec2 drawn = glm::abs(drawnSize);
+    auto held = [&](GLuint id) {
+        PicturePart part{id};
+        auto it = textures_.find(image);
+        if (it == textures_.end() || it->second.id != id) return part;
+        if (it->second.middleAcross) part.scale.x = 2, part.offset.x = -0.5f;
+        if (it->second.middleUp) part.scale.y = 2, part.offset.y = -0.5f;
+        return part;
+    };
     auto it = textures_.find(image);
     if (it == textures_.end()) {
-        if (const GLuint plain = PlainTextureAhead(image, drawn)) return plain;
-        return LoadTexture(image, drawn, MaxPictureSide, false);
+        if (const GLuint plain = PlainTextureAhead(image, drawn)) return {plain};
+        return held(LoadTexture(image, drawn, MaxPictureSide, false, 0, seenMin, seenMax));
     }
     Held& picture = it->second;
     picture.usedIn = frame_;
-    if (picture.id == white_) return white_;
+    if (picture.id == white_) return {white_};
     const bool tooSmall = picture.halvings > 0 && DrawnLarger(drawn, picture.width, picture.height);
     const bool needsLevels = !picture.mipmapped && DrawnSmaller(drawn, picture.width, picture.height);
-    if (!tooSmall && !needsLevels) return picture.id;
-    // Drawn larger than it is held, or smaller without mipmap levels: load
-    // it again for every size it has been drawn at in this scene, into the
-    // same texture, which draws gathered earlier in this frame still name.
+    const bool cutOff = (picture.middleAcross && !SeenInMiddle(picture.width, seenMin.x, seenMax.x)) ||
+                        (picture.middleUp && !SeenInMiddle(picture.height, seenMin.y, seenMax.y));
+    if (!tooSmall && !needsLevels && !cutOff) return held(picture.id);
+    // Drawn larger than it is held, smaller without mipmap levels, or
+    // showing more than the part held: load it again, whole, for every size
+    // it has been drawn at in this scene, into the same texture, which draws
+    // gathered earlier in this frame still name. Those drew a part with
+    // their own coordinates: it stays theirs until the next frame.
     const int halvings = picture.halvings;
     const bool mipmapped = picture.mipmapped;
-    const GLuint id = picture.id;
+    GLuint id = picture.id;
+    if (picture.middleAcross || picture.middleUp) {
+        partsLetGo_.push_back(id);
+        id = 0;
+    }
     textures_.erase(it);
     ++changes_;
-    return LoadTexture(image, drawn, halvings, mipmapped, id);
+    return held(LoadTexture(image, drawn, halvings, mipmapped, id));
 }
 
-GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into) {
+GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into,
+                                 Vec2 seenMin, Vec2 seenMax) {
     ReleaseBeforeLoading();
     const std::string path = assetDir_ + "/" + image + ".png";
     std::string error;
@@ -152,13 +192,30 @@ GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHa
     // drawn at its size or larger, the GL never reads them.
     picture.mipmapped = mipmapped || DrawnSmaller(drawn, picture.width, picture.height);
     const int levels = picture.mipmapped ? MipmapLevels(picture.width, picture.height) : 0;
+    // Drawn magnified, a backdrop larger than the screen shows only its
+    // middle: only that part is held (of a single level: one drawn smaller
+    // shows all of itself somewhere in its levels).
+    if (levels == 0 && !Unknown(drawn)) {
+        picture.middleAcross = SeenInMiddle(picture.width, seenMin.x, seenMax.x);
+        picture.middleUp = SeenInMiddle(picture.height, seenMin.y, seenMax.y);
+    }
+    const int partX = picture.middleAcross ? picture.width / 4 : 0;
+    const int partY = picture.middleUp ? picture.height / 4 : 0;
+    const int partWidth = picture.middleAcross ? picture.width / 2 : picture.width;
+    const int partHeight = picture.middleUp ? picture.height / 2 : picture.height;
+    const bool part = picture.middleAcross || picture.middleUp;
     picture.id = into;
     if (!picture.id) glGenTextures(1, &picture.id);
     glBindTexture(GL_TEXTURE_2D, picture.id);
+    // Sampled as it will be before its levels are given: the GL then makes
+    // its storage once for the levels it has (told after, a software GL
+    // first guesses other storage and holds the two side by side for a while).
+    SamplePicture(GL_TEXTURE_2D, levels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= levels; ++level)
-        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, picture.width >> level),
-                     std::max(1, picture.height >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, partWidth >> level), std::max(1, partHeight >> level),
+                     0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    if (part) glPixelStorei(GL_UNPACK_ROW_LENGTH, picture.width);
     // The levels are made here as the file is decoded and uploaded in
     // bands: neither the whole picture nor the GL's own mipmap making is
     // ever needed (on a software GL the first use of that alone costs more
@@ -166,18 +223,27 @@ GLuint TextureCache::LoadTexture(const std::string& image, Vec2 drawn, int maxHa
     const bool read = ReadPngLevels(
         path, halvings, halvings + levels, 64,
         [&](int level, int y, int rows, const std::uint8_t* pixels) {
+            if (part) {
+                // The rows of the band that fall in the part, from its first column.
+                const int top = std::max(y, partY), bottom = std::min(y + rows, partY + partHeight);
+                if (top < bottom)
+                    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top - partY, partWidth, bottom - top, GL_RGBA,
+                                    GL_UNSIGNED_BYTE,
+                                    pixels + (static_cast<std::size_t>(top - y) * picture.width + partX) * 4);
+                return true;
+            }
             glTexSubImage2D(GL_TEXTURE_2D, level, 0, y, std::max(1, picture.width >> level), rows, GL_RGBA,
                             GL_UNSIGNED_BYTE, pixels);
             return true;
         },
         error);
+    if (part) glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     if (!read) {
         glDeleteTextures(1, &picture.id);
         log_.Warn("Picture \"" + image + "\" cannot be loaded: " + error);
         textures_[image] = {white_, frame_};
         return white_;
     }
-    SamplePicture(GL_TEXTURE_2D, levels);
     textures_[image] = picture;
     return picture.id;
 }
@@ -222,6 +288,7 @@ TextureCache::FaceArray TextureCache::LoadFaceArray(const std::vector<std::strin
     const int levels = MipmapLevels(w, h);
     glGenTextures(1, &array.texture);
     glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture);
+    SamplePicture(GL_TEXTURE_2D_ARRAY, levels);  // before the levels, as for pictures
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     for (int level = 0; level <= levels; ++level)
         glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, std::max(1, w >> level), std::max(1, h >> level),
@@ -244,7 +311,6 @@ TextureCache::FaceArray TextureCache::LoadFaceArray(const std::vector<std::strin
             log_.Warn("Face \"" + name + "\" cannot be loaded: " + error);
         ++layer;
     }
-    SamplePicture(GL_TEXTURE_2D_ARRAY, levels);
     return array;
 }
 

@@ -46,6 +46,9 @@ public:
     // size it is drawn from, and without mipmap levels while it is never
     // drawn smaller than that.
     PictureId Picture(const std::string& image, Vec2 drawnSize) override;
+    // A picture drawn at least at its size of which the screen shows no
+    // more than its middle half across (or up) is held as that half only.
+    PicturePart PictureSeen(const std::string& image, Vec2 drawnSize, Vec2 seenMin, Vec2 seenMax) override;
     PictureId ClearPicture() override { return clear_; }
     FaceLayer Faces(const std::string& group, const std::string& image,
                     const std::function<std::vector<std::string>()>& groupImages) override;
@@ -82,13 +85,19 @@ private:
         // is only ever drawn that small.
         int width = 0, height = 0, halvings = 0;
         bool mipmapped = false;
+        // The texture holds only the middle half of the picture across
+        // (from a quarter of its width to three quarters), or up.
+        bool middleAcross = false, middleUp = false;
     };
 
     // Loads a picture for `drawn` (positive sides, zero when unknown), held
     // at most `maxHalvings` times halved, with mipmap levels when it is drawn
     // smaller than it is held or `mipmapped` asks for them; into the texture
     // `into` when given.
-    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into = 0);
+    // `seenMin`/`seenMax`: the texture coordinates the screen shows (a
+    // texture of one level may hold just them).
+    GLuint LoadTexture(const std::string& image, Vec2 drawn, int maxHalvings, bool mipmapped, GLuint into = 0,
+                       Vec2 seenMin = Vec2(0), Vec2 seenMax = Vec2(1));
     // The picture taken ahead for `image` as a texture without mipmap
     // levels, or 0 when there is none or it is not drawn at its size or
     // exactly half of it (it is then read from its file as usual).
@@ -102,6 +111,9 @@ private:
     std::map<std::string, Held> textures_;
     std::map<std::string, FaceArray> faceArrays_;
     std::map<std::string, std::unique_ptr<PictureAhead>> picturesAhead_;
+    // Parts of pictures loaded whole since this frame began, which draws
+    // gathered before still sample.
+    std::vector<GLuint> partsLetGo_;
     GLuint white_ = 0, clear_ = 0;
     GlyphAtlasMaker makeGlyphs_;
     std::unique_ptr<GlyphAtlas> fonts_;

@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/SdlBackend.h"
+#include "platform/sdl/TextureCache.h"
 #include "tests/platform/PictureLevels.h"
 #include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
@@ -296,6 +297,115 @@ TEST_F(RenderTest, APictureDrawnLargerLaterLooksAsIfDrawnLargeFromTheStart) {
     EXPECT_EQ(draw({Vec2(270, 480), Vec2(1080, 1920)}), direct);
     // And smaller again afterwards, past where it was held without levels.
     EXPECT_EQ(draw({Vec2(1080, 1920), Vec2(300, 500)}), draw({Vec2(300, 500)}));
+}
+
+// A backdrop drawn magnified, of which the screen shows no more than its
+// middle half, is held as that half only: a quarter of the memory.
+TEST_F(RenderTest, ABackdropSeenInItsMiddleIsHeldAsThatHalf) {
+    const std::string image = "Main/1/play_back";  // 1080 x 1920
+    const Vec2 magnified(1347, 2395);
+    struct Case {
+        const char* what;
+        Vec2 drawn, seenMin, seenMax;
+        Vec2 scale, offset;
+        GLint width, height;  // held
+        GLint wholeWidth = 1080, wholeHeight = 1920;  // held whole
+    };
+    const Case cases[] = {
+        {"middle both ways", magnified, Vec2(0.3f), Vec2(0.7f), Vec2(2), Vec2(-0.5f), 540, 960},
+        {"beyond the middle across", magnified, Vec2(0.1f, 0.3f), Vec2(0.7f), Vec2(1, 2), Vec2(0, -0.5f), 1080, 960},
+        // Bilinear sampling at a coordinate reads the texel beside it too.
+        {"at the edge of the middle", magnified, Vec2(0.25f), Vec2(0.7f), Vec2(1), Vec2(0), 1080, 1920},
+        {"all of it", magnified, Vec2(0), Vec2(1), Vec2(1), Vec2(0), 1080, 1920},
+        // Held halved, drawn at that size, its middle is a quarter of that.
+        {"drawn at half its size", Vec2(540, 960), Vec2(0.3f), Vec2(0.7f), Vec2(2), Vec2(-0.5f), 270, 480, 540, 960},
+        // Drawn smaller otherwise it has mipmap levels, which show all of it.
+        {"drawn smaller", Vec2(700, 1200), Vec2(0.3f), Vec2(0.7f), Vec2(1), Vec2(0), 1080, 1920},
+    };
+    const bool sizesReadable = epoxy_is_desktop_gl();  // ES 3.0 has no glGetTexLevelParameteriv
+    auto heldSize = [&](PictureId id) {
+        GLint w = 0, h = 0;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+        return std::make_pair(w, h);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TextureCache cache(log, AssetDirectory(), nullptr, nullptr);
+        cache.Init();
+        cache.BeginFrame(false);
+        const PicturePart part = cache.PictureSeen(image, c.drawn, c.seenMin, c.seenMax);
+        ASSERT_NE(part.id, cache.white());
+        EXPECT_EQ(part.scale, c.scale);
+        EXPECT_EQ(part.offset, c.offset);
+        if (sizesReadable) {
+            EXPECT_EQ(heldSize(part.id), std::make_pair(c.width, c.height));
+        }
+        // Seen further out later, it comes back whole: in a texture of its
+        // own where a part was held, which draws gathered before in the
+        // frame still sample until the next.
+        const PicturePart wider = cache.PictureSeen(image, c.drawn, Vec2(0.05f), Vec2(0.95f));
+        const bool wasPart = c.scale != Vec2(1);
+        EXPECT_EQ(wider.id != part.id, wasPart);
+        EXPECT_EQ(wider.scale, Vec2(1));
+        EXPECT_EQ(wider.offset, Vec2(0));
+        if (sizesReadable) {
+            EXPECT_EQ(heldSize(wider.id), std::make_pair(c.wholeWidth, c.wholeHeight));
+            EXPECT_EQ(heldSize(part.id), std::make_pair(c.width, c.height));
+        }
+        cache.BeginFrame(false);
+        EXPECT_EQ(glIsTexture(part.id) == GL_TRUE, !wasPart);
+    }
+}
+
+// Held as its middle half, a backdrop shows what it shows held whole, but
+// for the last bit of a sample's weight where it falls on a step: one level
+// of one channel, along a few rows or columns at most.
+TEST_F(RenderTest, ABackdropHeldWhereItShowsLooksAsIfHeldWhole) {
+    std::string error;
+    auto draw = [&](const std::vector<Vec2>& places) {
+        MemoryStore pictureStore;
+        Engine pictureEngine(log, pictureStore, 3);
+        Engine& engine = pictureEngine;
+        auto backend = OpenOffscreenWindow(log, error);
+        if (!backend) return std::vector<std::uint8_t>{};
+        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
+        GameObject* camera = engine.CreateObject("Camera");
+        camera->localPosition = Vec3(0, 0, -10);
+        camera->AddComponent<Camera>();
+        // 10.8 x 19.2 units, half as large again: some 1350 x 2400 pixels.
+        GameObject* back = engine.CreateObject("Back");
+        back->localScale = Vec3(1.5f, 1.5f, 1);
+        back->AddComponent<SpriteRenderer>()->sprite = engine.resources.Load<Sprite>("Main/1/play_back");
+        for (Vec2 at : places) {
+            back->localPosition = Vec3(at, 0);
+            backend->DrawOnce(engine);
+        }
+        return backend->Capture();
+    };
+    // Shown first with its lower left part on screen, it is held whole.
+    const Vec2 aside(3, 3), middlePlace(0, 0.4f);
+    const std::vector<std::uint8_t> whole = draw({aside, middlePlace});
+    if (whole.empty()) GTEST_SKIP() << "no OpenGL context here: " << error;
+    // Channels that differ, and by how much at most.
+    auto difference = [](const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+        std::pair<std::size_t, int> d{0, 0};
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            const int by = std::abs(int(a[i]) - int(b[i]));
+            d.first += by != 0;
+            d.second = std::max(d.second, by);
+        }
+        return d;
+    };
+    const std::vector<std::uint8_t> middle = draw({middlePlace});
+    ASSERT_EQ(middle.size(), whole.size());
+    const auto [differing, most] = difference(whole, middle);
+    EXPECT_LE(most, 1);
+    EXPECT_LT(differing, whole.size() / 4 / 200) << "over half a percent of the pixels";
+    // Moved so that more of it shows, it is held whole again: no difference.
+    const auto [movedDiffering, movedMost] = difference(draw({middlePlace, aside}), draw({aside}));
+    EXPECT_EQ(movedDiffering, 0u) << "by up to " << movedMost;
 }
 
 }  // namespace

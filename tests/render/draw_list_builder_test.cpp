@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,13 @@ public:
         asked.push_back({image, drawnSize});
         return ids.emplace(image, static_cast<PictureId>(10 + ids.size())).first->second;
     }
+    // Pictures under "Back/" are held as their middle half both ways.
+    PicturePart PictureSeen(const std::string& image, Vec2 drawnSize, Vec2 seenMin, Vec2 seenMax) override {
+        seen[image] = {seenMin, seenMax};
+        PicturePart part{Picture(image, drawnSize)};
+        if (image.rfind("Back/", 0) == 0) part.scale = Vec2(2), part.offset = Vec2(-0.5f);
+        return part;
+    }
     PictureId ClearPicture() override { return kClear; }
     FaceLayer Faces(const std::string& group, const std::string& image,
                     const std::function<std::vector<std::string>()>& groupImages) override {
@@ -80,6 +88,7 @@ public:
     }
 
     std::vector<Asked> asked;
+    std::map<std::string, std::pair<Vec2, Vec2>> seen;  // the texture coordinates on screen
     std::map<std::string, PictureId> ids;
     std::map<std::string, std::vector<std::string>> groups;
     FakeAtlas atlas;
@@ -363,6 +372,52 @@ TEST_F(DrawListBuilderTest, TextsAreGatheredAgainWhenTheGlyphsMoveUnderThem) {
     const DrawList still = Build();
     EXPECT_FALSE(builder.glyphsMoved());
     EXPECT_EQ(still, moved);
+}
+
+TEST_F(DrawListBuilderTest, ASpriteAsksForThePartOnScreenAndMapsItsCornersOntoWhatIsHeld) {
+    // At 9 units from the camera a unit is 960 / (18 tan 30 deg) pixels on
+    // the 540 x 960 screen.
+    const float unit = 960.0f / (18 * std::tan(glm::radians(30.0f)));
+    struct Case {
+        const char* image;
+        Vec3 scale;
+        float x;  // across, in units
+        Vec2 seenMin, seenMax;
+    };
+    const float across = 270 / (20 * unit), up = 480 / (20 * unit);
+    const Case cases[] = {
+        {"Back/middle", Vec3(20, 20, 1), 0, Vec2(0.5f - across, 0.5f - up), Vec2(0.5f + across, 0.5f + up)},
+        {"Sprites/small", Vec3(1, 1, 1), 0, Vec2(0), Vec2(1)},
+        // Moved right: the screen shows the left of it.
+        {"Sprites/right", Vec3(20, 20, 1), 5, Vec2(0.5f - (270 + 5 * unit) / (20 * unit), 0.5f - up),
+         Vec2(0.5f + (270 - 5 * unit) / (20 * unit), 0.5f + up)},
+        // Mirrored, u runs from right to left.
+        {"Sprites/mirrored", Vec3(-20, 20, 1), 5, Vec2(0.5f - (270 - 5 * unit) / (20 * unit), 0.5f - up),
+         Vec2(0.5f + (270 + 5 * unit) / (20 * unit), 0.5f + up)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.image);
+        GameObject* sprite = engine.CreateObject("Sprite");
+        sprite->localPosition = Vec3(c.x, 0, -1);
+        sprite->localScale = c.scale;
+        sprite->AddComponent<SpriteRenderer>()->sprite = SpriteOf(c.image, 100, 100);
+        const DrawList list = Build();
+        ASSERT_EQ(list.items.size(), 1u);
+        ASSERT_EQ(pictures.seen.count(c.image), 1u);
+        const auto [seenMin, seenMax] = pictures.seen.at(c.image);
+        EXPECT_NEAR(seenMin.x, c.seenMin.x, 1e-3f);
+        EXPECT_NEAR(seenMin.y, c.seenMin.y, 1e-3f);
+        EXPECT_NEAR(seenMax.x, c.seenMax.x, 1e-3f);
+        EXPECT_NEAR(seenMax.y, c.seenMax.y, 1e-3f);
+        // The corners carry the whole picture's coordinates as the source
+        // maps them: exactly 2 uv - 0.5 for the held middle half.
+        const bool half = std::string(c.image).rfind("Back/", 0) == 0;
+        std::set<std::pair<float, float>> uvs;
+        for (const QuadVertex& v : list.vertices) uvs.insert({v.u, v.v});
+        const float lo = half ? -0.5f : 0.0f, hi = half ? 1.5f : 1.0f;
+        EXPECT_EQ(uvs, (std::set<std::pair<float, float>>{{lo, lo}, {lo, hi}, {hi, lo}, {hi, hi}}));
+        sprite->SetActive(false);
+    }
 }
 
 }  // namespace
