@@ -141,6 +141,7 @@ GlSubmit::~GlSubmit() {
     }
     if (quadVbo_) glDeleteBuffers(1, &quadVbo_);
     if (quadVao_) glDeleteVertexArrays(1, &quadVao_);
+    if (white_) glDeleteTextures(1, &white_);
     for (GLuint program : meshPrograms_)
         if (program) glDeleteProgram(program);
     if (quadProgram_) glDeleteProgram(quadProgram_);
@@ -212,6 +213,15 @@ bool GlSubmit::Init(std::string& error) {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(QuadVertex), reinterpret_cast<void*>(5 * sizeof(float)));
     glBindVertexArray(0);
+
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }
 
@@ -348,7 +358,7 @@ void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& cha
             for (int k = 0; k < changed.size(); ++k) {
                 const ScreenRegion& r = changed[k];
                 glScissor(r.x, r.y, r.width, r.height);
-                Draw(cut ? cuts[static_cast<std::size_t>(k)] : list);
+                Draw(cut ? cuts[static_cast<std::size_t>(k)] : list, true);
             }
             glDisable(GL_SCISSOR_TEST);
             if (!windowKeepsPixels_)
@@ -361,12 +371,40 @@ void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& cha
     lastFrameKept_ = true;
 }
 
-void GlSubmit::Draw(const DrawList& list) {
-    glViewport(0, 0, list.width, list.height);
-    glClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
-    ClearDepthToFar();
+void GlSubmit::ClearByDrawing(const DrawList& list) {
+    // Two triangles over the whole view on the far plane, in the clear
+    // colour, written whatever lies there.
+    const float r = list.clear.r, g = list.clear.g, b = list.clear.b;
+    const QuadVertex corners[6] = {{-1, -1, 1, 0, 0, r, g, b, 1}, {1, -1, 1, 0, 0, r, g, b, 1},
+                                   {1, 1, 1, 0, 0, r, g, b, 1},   {-1, -1, 1, 0, 0, r, g, b, 1},
+                                   {1, 1, 1, 0, 0, r, g, b, 1},   {-1, 1, 1, 0, 0, r, g, b, 1}};
+    const Mat4 identity(1.0f);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_ALWAYS);
     glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glUseProgram(quadProgram_);
+    glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &identity[0][0]);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glBindVertexArray(0);
+}
+
+void GlSubmit::Draw(const DrawList& list, bool inPart) {
+    glViewport(0, 0, list.width, list.height);
+    if (inPart) {
+        ClearByDrawing(list);
+    } else {
+        glClearColor(list.clear.r, list.clear.g, list.clear.b, 1.0f);
+        ClearDepthToFar();
+        glDepthMask(GL_TRUE);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDisable(GL_CULL_FACE);

@@ -82,7 +82,12 @@ private:
     // One shader draws the triangles as they come; three draw the face, rim
     // and back parts, each with its own.
     static Model MakeModel(const std::vector<MeshVertex>& triangles, const std::vector<MeshShader>& shaders);
-    void Draw(const DrawList& list);
+    // `inPart`: drawn within the scissor of a partial redraw.
+    void Draw(const DrawList& list, bool inPart = false);
+    // Clears colour and depth within the scissor by drawing them: the
+    // software GL draws a scissored glClear as a quad of its own, with
+    // shaders it compiles and keeps for that alone.
+    void ClearByDrawing(const DrawList& list);
     // The copy of the frame at this size; false where none can be made.
     bool FrameCopyReady(int width, int height);
     // Frees the copy of the frame (a screen without cubes needs none).
@@ -95,6 +100,7 @@ private:
     GLint meshViewProj_[kMeshShaders] = {-1, -1, -1, -1, -1};
     GLint quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
+    GLuint white_ = 0;  // one white texel: the quad program's plain colour
     Model models_[kModels];
     FrameCopy copy_;
     // The window's buffer keeps its pixels across a swap: no copy needed.
