@@ -305,14 +305,18 @@ void GlSubmit::LetGoOfFreedPictures(GLuint white) {
     glUseProgram(quadProgram_);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D_ARRAY, 0);
+    DrawFlatTriangles(nothing, 3, white);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void GlSubmit::DrawFlatTriangles(const QuadVertex* corners, GLsizei count, GLuint picture) {
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white);
+    glBindTexture(GL_TEXTURE_2D, picture);
     glBindVertexArray(quadVao_);
     glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof nothing, nothing, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(QuadVertex)), corners, GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, count);
     glBindVertexArray(0);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 bool GlSubmit::FrameCopyReady(int width, int height) {
@@ -386,13 +390,7 @@ void GlSubmit::ClearByDrawing(const DrawList& list) {
     glDepthMask(GL_TRUE);
     glUseProgram(quadProgram_);
     glUniformMatrix4fv(quadMvp_, 1, GL_FALSE, &identity[0][0]);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glBindVertexArray(quadVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STREAM_DRAW);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    glBindVertexArray(0);
+    DrawFlatTriangles(corners, 6, white_);
 }
 
 void GlSubmit::Draw(const DrawList& list, bool inPart) {

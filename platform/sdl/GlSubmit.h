@@ -88,6 +88,9 @@ private:
     // software GL draws a scissored glClear as a quad of its own, with
     // shaders it compiles and keeps for that alone.
     void ClearByDrawing(const DrawList& list);
+    // `count` corners of flat triangles with `picture`, by the quad program
+    // as it is set up.
+    void DrawFlatTriangles(const QuadVertex* corners, GLsizei count, GLuint picture);
     // The copy of the frame at this size; false where none can be made.
     bool FrameCopyReady(int width, int height);
     // Frees the copy of the frame (a screen without cubes needs none).
