@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "engine/Log.h"
+#include "platform/sdl/GlTextures.h"
 
 namespace twinpath {
 
@@ -26,7 +27,7 @@ constexpr std::size_t kBandBytesKept = 8u << 20;
 BakedGlyphTexture::BakedGlyphTexture(Log& log, std::string folder, PictureReader read)
     : BakedGlyphAtlas(log), log_(log), folder_(std::move(folder)), read_(std::move(read)) {
     // Made at once, as the desktop's atlas: the first frame's texts name it.
-    texture_ = MakeTexture(height());
+    texture_ = MakeAtlasTexture(kWidth, height());
     SetPicture(texture_);
     std::ifstream list(folder_ + "/" + GlyphBakeList);
     if (!list) {
@@ -49,34 +50,9 @@ BakedGlyphTexture::~BakedGlyphTexture() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
 
-GLuint BakedGlyphTexture::MakeTexture(int height) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kWidth, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Sampled as the desktop's atlas is.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    Clear(t, height);
-    return t;
-}
-
-void BakedGlyphTexture::Clear(GLuint texture, int height) {
-    constexpr int kBand = 64;
-    const std::vector<unsigned char> zeros(static_cast<std::size_t>(kWidth) * kBand * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < height; y += kBand)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kWidth, std::min(kBand, height - y), GL_RGBA, GL_UNSIGNED_BYTE,
-                        zeros.data());
-}
-
 void BakedGlyphTexture::AtlasGrew(int oldHeight, int height) {
     // The glyphs so far move over to the taller texture at their places.
-    const GLuint taller = MakeTexture(height);
+    const GLuint taller = MakeAtlasTexture(kWidth, height);
     GLuint framebuffers[2] = {0, 0};
     glGenFramebuffers(2, framebuffers);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
@@ -91,7 +67,7 @@ void BakedGlyphTexture::AtlasGrew(int oldHeight, int height) {
     SetPicture(texture_);
 }
 
-void BakedGlyphTexture::AtlasStartedOver() { Clear(texture_, height()); }
+void BakedGlyphTexture::AtlasStartedOver() { ClearTexture(texture_, kWidth, height()); }
 
 const std::vector<std::uint8_t>& BakedGlyphTexture::Band(const GlyphBake& bake, int band) {
     if (bandsOf_ != &bake) {

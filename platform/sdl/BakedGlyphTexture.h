@@ -41,8 +41,6 @@ protected:
     void AtlasStartedOver() override;
 
 private:
-    GLuint MakeTexture(int height);
-    void Clear(GLuint texture, int height);
     // A band's alpha, read once; empty when its file cannot be read (said once).
     const std::vector<std::uint8_t>& Band(const GlyphBake& bake, int band);
 

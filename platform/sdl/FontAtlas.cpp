@@ -3,31 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/sdl/GlTextures.h"
+
 namespace twinpath {
 
-FontAtlas::FontAtlas(Log& log) : raster_(log) { texture_ = MakeTexture(height_); }
-
-GLuint FontAtlas::MakeTexture(int height) {
-    GLuint t = 0;
-    glGenTextures(1, &t);
-    glBindTexture(GL_TEXTURE_2D, t);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kSize, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    // Sampled like every picture (one level, so the mipmap filter never
-    // applies): one way of sampling fewer for a software GL to build for.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    Clear(t, height);
-    return t;
-}
+FontAtlas::FontAtlas(Log& log) : raster_(log) { texture_ = MakeAtlasTexture(kSize, height_); }
 
 void FontAtlas::Grow() {
     // The glyphs so far move over to a taller texture; they keep their
     // pixel places, so only the v of their boxes changes.
     const int height = height_ * 2;
-    const GLuint taller = MakeTexture(height);
+    const GLuint taller = MakeAtlasTexture(kSize, height);
     GLuint framebuffers[2] = {0, 0};
     glGenFramebuffers(2, framebuffers);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffers[0]);
@@ -94,7 +80,7 @@ GlyphBox FontAtlas::Glyph(char32_t codepoint, int pixelSize, bool bold) {
         if (penY_ + glyph.height + 1 >= height_) {
             // Full: start over; glyphs are rasterized again as they are asked for.
             pending_.clear();
-            Clear(texture_, height_);
+            ClearTexture(texture_, kSize, height_);
             ++generation_;
             glyphs_.clear();
             penX_ = penY_ = 1;
@@ -110,16 +96,6 @@ GlyphBox FontAtlas::Glyph(char32_t codepoint, int pixelSize, bool bold) {
     }
     glyphs_[key] = box;
     return scaled(box);
-}
-
-void FontAtlas::Clear(GLuint texture, int height) {
-    // In bands, so no copy of the whole atlas is ever held in memory.
-    constexpr int kBand = 64;
-    const std::vector<unsigned char> zeros(static_cast<std::size_t>(kSize) * kBand * 4, 0);
-    glBindTexture(GL_TEXTURE_2D, texture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    for (int y = 0; y < height; y += kBand)
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, y, kSize, kBand, GL_RGBA, GL_UNSIGNED_BYTE, zeros.data());
 }
 
 void FontAtlas::Flush() {

@@ -36,8 +36,6 @@ public:
 
 private:
     int RasterSize(int pixelSize) const;
-    GLuint MakeTexture(int height);
-    void Clear(GLuint texture, int height);
     void Grow();
 
     GlyphRaster raster_;

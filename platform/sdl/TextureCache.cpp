@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Log.h"
+#include "platform/sdl/GlTextures.h"
 #include "platform/sdl/HalfSize.h"
 #include "platform/sdl/ImageFile.h"
 #include "platform/sdl/PictureAhead.h"
@@ -11,17 +12,6 @@
 namespace twinpath {
 
 namespace {
-
-// Every picture is sampled the same way, with or without mipmap levels (a
-// texture of one level is never read below it): a software GL builds its
-// shaders anew for each way of sampling, and each build stays in memory.
-void SamplePicture(GLenum target, int lastLevel) {
-    glTexParameteri(target, GL_TEXTURE_MAX_LEVEL, lastLevel);
-    glTexParameteri(target, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    glTexParameteri(target, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(target, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(target, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-}
 
 // A drawn size a rounding error away from a texture's still counts as it.
 constexpr float kSizeSlack = 1e-3f;
