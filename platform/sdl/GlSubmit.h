@@ -29,6 +29,9 @@ public:
     // The program of flat pictures and the models, on the current context;
     // false (with `error` set) when the program does not build.
     bool Init(std::string& error);
+    // The plain white picture (the texture cache's) that plain colours are
+    // drawn with; partial frames clear with it.
+    void SetWhitePicture(GLuint white) { white_ = white; }
     // Builds the cubes' shader programs, unless built (or failed) already:
     // they are not needed for the first frame. False when they cannot be.
     bool BuildMeshPrograms();
@@ -103,7 +106,7 @@ private:
     GLint meshViewProj_[kMeshShaders] = {-1, -1, -1, -1, -1};
     GLint quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
-    GLuint white_ = 0;  // one white texel: the quad program's plain colour
+    GLuint white_ = 0;  // the plain white picture: the quad program's plain colour
     Model models_[kModels];
     FrameCopy copy_;
     // The window's buffer keeps its pixels across a swap: no copy needed.

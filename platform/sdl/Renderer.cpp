@@ -19,6 +19,7 @@ bool Renderer::Init(std::string& error) {
         if (submit_.ModelBounds(mesh, lo, hi)) shown_.SetModelBounds(mesh, lo, hi);
     }
     textures_.Init();
+    submit_.SetWhitePicture(textures_.white());
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/Log.h"
 #include "platform/sdl/Gl.h"
 #include "platform/sdl/GlSubmit.h"
+#include "platform/sdl/GlTextures.h"
 #include "tests/support/OffscreenWindow.h"
 
 namespace twinpath {
@@ -58,6 +59,15 @@ TEST(GlSubmitClearTest, ARectangleClearedByDrawingMatchesAWholeClear) {
     if (!window) GTEST_SKIP() << "no OpenGL context here: " << error;
     GlSubmit submit(log);
     ASSERT_TRUE(submit.Init(error)) << error;
+    // The plain white picture, as the texture cache makes it.
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    GLuint whiteTexture = 0;
+    glGenTextures(1, &whiteTexture);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    SamplePicture(GL_TEXTURE_2D, 0);
+    submit.SetWhitePicture(whiteTexture);
     ASSERT_TRUE(submit.BuildMeshPrograms());
     submit.SetWindowKeepsPixels(false);  // partial frames go over a copy, which the test can read back
     // Clear colours whose channels fall between two levels, at a level and
