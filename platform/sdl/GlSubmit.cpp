@@ -90,23 +90,17 @@ void main() {
 }
 )";
 
-const char* kMarkerFragment = R"(in vec2 vUv;
+// A picture on a model: a flat one is all front (part 0), so it comes out
+// as picture times tint; the marker shell has a light tint elsewhere.
+const char* kPictureFragment = R"(in vec2 vUv;
 in float vPart;
 in vec4 vColor;
 uniform sampler2D uTex;
 out vec4 fragColor;
 void main() {
-    // Marker shell: its picture on the front, a light tint elsewhere.
     vec4 t = vPart < 0.5 ? texture(uTex, vUv) : vec4(1.0, 1.0, 1.0, 0.25);
     fragColor = t * vColor;
 }
-)";
-
-const char* kFlatFragment = R"(in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uTex;
-out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
 const char* kQuadVertex = R"(layout(location = 0) in vec3 aPos;
@@ -151,7 +145,7 @@ bool GlSubmit::BuildMeshPrograms() {
     meshProgramsTried_ = true;
     const std::string meshFragments[kMeshShaders] = {
         std::string(kCubeLight) + kCubeFaceFragment, std::string(kCubeLight) + kCubeRimFragment,
-        std::string(kCubeLight) + kCubeBackFragment, kMarkerFragment, kFlatFragment};
+        std::string(kCubeLight) + kCubeBackFragment, kPictureFragment};
     const Vec3 light = glm::normalize(Vec3(0.35f, -0.55f, 1.0f));
     for (int shader = 0; shader < kMeshShaders; ++shader) {
         std::string error;
@@ -179,8 +173,10 @@ bool GlSubmit::BuildMeshPrograms() {
 }
 
 bool GlSubmit::Init(std::string& error) {
-    // The cubes' programs wait for the first frame with cubes, or the end
-    // of the first frame (BuildMeshPrograms): the title has none.
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    rasterizesOnCpu_ = renderer && RasterizesOnCpu(renderer);
+    // The cubes' programs wait for the first frame with cubes
+    // (BuildMeshPrograms): the title and menus have none.
     quadProgram_ = BuildProgram(kQuadVertex, kQuadFragment, error);
     if (!quadProgram_) return false;
     glUseProgram(quadProgram_);
@@ -196,10 +192,10 @@ bool GlSubmit::Init(std::string& error) {
         MakeModel(RoundedBox(half, Vec3(0.022f, 0.022f, 0.09f), 2, 1), {kCubeFace, kCubeRim, kCubeBack});
     // The marker shell stands just proud of the cube all round.
     models_[static_cast<int>(Mesh::Marker)] =
-        MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1), {kMarkerShell});
+        MakeModel(RoundedBox(half + Vec3(0.012f, 0.012f, 0.0f), Vec3(0.03f, 0.03f, 0.09f), 2, 1), {kPicture});
     models_[static_cast<int>(Mesh::Frame)] =
-        MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f), {kFlatPicture});
-    models_[static_cast<int>(Mesh::Quad)] = MakeModel(FlatQuad(1, 1), {kFlatPicture});
+        MakeModel(FlatQuad(CubeModel::Width * 1.085f, CubeModel::Height * 1.06f), {kPicture});
+    models_[static_cast<int>(Mesh::Quad)] = MakeModel(FlatQuad(1, 1), {kPicture});
 
     glGenVertexArrays(1, &quadVao_);
     glGenBuffers(1, &quadVbo_);
@@ -272,6 +268,12 @@ GlSubmit::Model GlSubmit::MakeModel(const std::vector<MeshVertex>& triangles, co
     glVertexAttribDivisor(9, 1);
     glBindVertexArray(0);
     return m;
+}
+
+bool GlSubmit::RasterizesOnCpu(const std::string& renderer) {
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader", "swrast"})
+        if (renderer.find(name) != std::string::npos) return true;
+    return false;
 }
 
 int GlSubmit::DrawsOf(Mesh mesh) const {
@@ -349,10 +351,25 @@ void GlSubmit::Submit(const DrawList& list, bool whole, const RedrawRegions& cha
             // overlap, the second draws the same pixels again.
             glEnable(GL_SCISSOR_TEST);
             const bool cut = cuts.size() == static_cast<std::size_t>(changed.size());
+            // A GL that rasterizes on the CPU holds every triangle it bins
+            // until the frame is drawn. While the tiles fly in, they reach
+            // into every rectangle at once: once the rectangles drawn hold
+            // that many models, it draws them before binning the next, so it
+            // holds no more than about one rectangle's triangles. Smaller
+            // changes go on unwaited (each wait wakes all its threads).
+            constexpr std::size_t kModelsBeforeWait = 24;
+            std::size_t modelsBinned = 0;
             for (int k = 0; k < changed.size(); ++k) {
                 const ScreenRegion& r = changed[k];
                 glScissor(r.x, r.y, r.width, r.height);
-                Draw(cut ? cuts[static_cast<std::size_t>(k)] : list, true);
+                const DrawList& drawn = cut ? cuts[static_cast<std::size_t>(k)] : list;
+                Draw(drawn, true);
+                for (const DrawItem& d : drawn.items)
+                    if (d.mesh != Mesh::Triangles) modelsBinned += d.count;
+                if (rasterizesOnCpu_ && k + 1 < changed.size() && modelsBinned >= kModelsBeforeWait) {
+                    glFinish();
+                    modelsBinned = 0;
+                }
             }
             glDisable(GL_SCISSOR_TEST);
             if (!windowKeepsPixels_)

@@ -33,7 +33,8 @@ public:
     // drawn with; partial frames clear with it.
     void SetWhitePicture(GLuint white) { white_ = white; }
     // Builds the cubes' shader programs, unless built (or failed) already:
-    // they are not needed for the first frame. False when they cannot be.
+    // the first frame with cubes does, or a backend ahead of that (the
+    // browser's, after its first frame). False when they cannot be.
     bool BuildMeshPrograms();
     // Draws `list` whole when `whole`; else, where the last frame is kept
     // (in the window or in the copy), only the `changed` pixels over it,
@@ -66,16 +67,19 @@ public:
     void ForgetWindowPixels() { lastFrameKept_ = false; }
     bool windowKeepsPixels() const { return windowKeepsPixels_; }
     bool holdsFrameCopy() const { return copy_.held(); }
+    // Whether the GL named `renderer` (its GL_RENDERER) rasterizes on the
+    // CPU: a software one, which bins every triangle of a frame in memory.
+    static bool RasterizesOnCpu(const std::string& renderer);
 
 private:
-    // Mesh programs: the tile cube's face, rim and back, the marker shell
-    // and flat pictures.
-    enum MeshShader { kCubeFace, kCubeRim, kCubeBack, kMarkerShell, kFlatPicture, kMeshShaders };
+    // Mesh programs: the tile cube's face, rim and back, and pictures on
+    // models (flat ones and the marker shell: one program fewer to hold).
+    enum MeshShader { kCubeFace, kCubeRim, kCubeBack, kPicture, kMeshShaders };
     struct Model {
         GLuint vao = 0, vbo = 0, indices = 0, instances = 0;
         struct Part {
             GLsizei first = 0, count = 0;  // indices
-            MeshShader shader = kFlatPicture;
+            MeshShader shader = kPicture;
         };
         std::vector<Part> parts;  // drawn in this order, one draw each
         Vec3 lo{0}, hi{0};  // round its triangles, in its own space
@@ -103,7 +107,7 @@ private:
     GLuint meshPrograms_[kMeshShaders] = {};
     bool meshProgramsTried_ = false;
     GLuint quadProgram_ = 0;
-    GLint meshViewProj_[kMeshShaders] = {-1, -1, -1, -1, -1};
+    GLint meshViewProj_[kMeshShaders] = {-1, -1, -1, -1};
     GLint quadMvp_ = -1;
     GLuint quadVao_ = 0, quadVbo_ = 0;
     GLuint white_ = 0;  // the plain white picture: the quad program's plain colour
@@ -111,6 +115,7 @@ private:
     FrameCopy copy_;
     // The window's buffer keeps its pixels across a swap: no copy needed.
     bool windowKeepsPixels_ = false;
+    bool rasterizesOnCpu_ = false;
     // The copy (or the window's own buffer) holds the last frame submitted.
     bool lastFrameKept_ = false;
     long partialRedraws_ = 0;

@@ -33,7 +33,8 @@ public:
 
     bool Init(std::string& error);
     // Builds the cubes' shader programs, unless built (or failed) already:
-    // they are not needed for the first frame. False when they cannot be.
+    // the first frame with cubes does, or a backend ahead of that (the
+    // browser's, after its first frame). False when they cannot be.
     bool BuildMeshPrograms() { return submit_.BuildMeshPrograms(); }
     // Gathers and submits one frame.
     void Draw(Engine& engine, int width, int height);

@@ -195,10 +195,11 @@ void SdlBackend::Run(Engine& engine, InputFeeder& feeder, int frames, const std:
             if (lastOne && keepLastFrame_) CaptureFrame();
             window_.Swap();
             fences_->FrameQueued();
-            if (++framesPresented_ == 1) {
+            // The cubes' programs wait for the first frame with cubes: built
+            // from the driver's shader cache they take a few milliseconds,
+            // and a title, menu or level picker need not hold them.
+            if (++framesPresented_ == 1)
                 log_.Write(launchShown_ ? FirstFrameLine("First GL frame presented") : FirstFrameLine());
-                renderer_->BuildMeshPrograms();  // what the first frame could do without
-            }
             exposed_ = false;
         }
         // Asked every frame: it forgets the requests to stay awake.

@@ -300,7 +300,10 @@ void WebBackend::Frame() {
     exposed_ = false;
     if (++framesPresented_ == 1) {
         log_.Write("First frame presented");
-        renderer_->BuildMeshPrograms();  // what the first frame could do without
+        // Unlike the desktop's, these wait only past the first frame: a
+        // browser translates and compiles them anew on every page load, long
+        // enough to stall the board's first frame.
+        renderer_->BuildMeshPrograms();
     }
     if (presented_) presented_(framesPresented_);
 }

@@ -101,5 +101,24 @@ TEST(GlSubmitClearTest, ARectangleClearedByDrawingMatchesAWholeClear) {
     }
 }
 
+// A partial frame of several rectangles waits between them only on a GL
+// that bins on the CPU, as told by its renderer name: a GPU would stall.
+TEST(GlSubmitClearTest, OnlyASoftwareRendererCountsAsRasterizingOnTheCpu) {
+    const struct {
+        const char* renderer;
+        bool onCpu;
+    } cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Google SwiftShader", true},
+        {"ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero)), SwiftShader driver)", true},
+        {"Mesa DRI Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"Mali-G78", false},
+        {"Adreno (TM) 640", false},
+        {"", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GlSubmit::RasterizesOnCpu(c.renderer), c.onCpu) << c.renderer;
+}
+
 }  // namespace
 }  // namespace twinpath
