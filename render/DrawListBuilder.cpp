@@ -102,6 +102,28 @@ Vec2 DrawListBuilder::FacingSizeOnScreen(const Vec3 corners[4], Vec2* seenMin, V
     return Vec2(std::fabs(across.x), std::fabs(up.y));
 }
 
+void DrawListBuilder::HoldFacesShown(Engine& engine) {
+    // Every face the frame shows, asked for before the first cube takes
+    // its layer: the array does not change under the cubes gathered.
+    std::map<std::string, std::vector<std::string>> shown;
+    std::function<void(GameObject&)> gather = [&](GameObject& o) {
+        if (!o.activeSelf() || o.destroyed()) return;
+        if (!o.GetComponent<RectTransform>())
+            if (auto* mr = o.GetComponent<MeshRenderer>(); mr && mr->enabled && mr->mesh == "cube" &&
+                                                           !mr->materials.empty() && mr->materials[0] &&
+                                                           !mr->materials[0]->textureGroup.empty())
+                shown[mr->materials[0]->textureGroup].push_back(mr->materials[0]->image);
+        for (GameObject* child : o.children()) gather(*child);
+    };
+    for (GameObject* root : engine.scene().roots())
+        if (!root->GetComponent<Canvas>()) gather(*root);
+    for (auto& [group, images] : shown) {
+        std::sort(images.begin(), images.end());
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+        pictures_.HoldFaces(group, images);
+    }
+}
+
 FaceLayer DrawListBuilder::FacesFor(Engine& engine, const Material& material) {
     if (material.textureGroup.empty()) return {};
     return pictures_.Faces(material.textureGroup, material.image, [&] {
@@ -187,6 +209,7 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
         }
         for (GameObject* child : o.children()) visit(*child);
     };
+    HoldFacesShown(engine);
     for (GameObject* root : engine.scene().roots())
         if (!root->GetComponent<Canvas>()) visit(*root);
 

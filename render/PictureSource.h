@@ -68,6 +68,10 @@ public:
     // group's pictures; it is asked only when the array is not held yet.
     virtual FaceLayer Faces(const std::string& group, const std::string& image,
                             const std::function<std::vector<std::string>()>& groupImages) = 0;
+    // Before a frame's cubes ask for their faces: the faces of `group` the
+    // frame shows (sorted). A source may then hold only those in its array,
+    // and any it held before.
+    virtual void HoldFaces(const std::string& /*group*/, const std::vector<std::string>& /*images*/) {}
     // The glyph atlas, opened on the first call: a screen without text
     // opens no font.
     virtual GlyphAtlas& Glyphs() = 0;

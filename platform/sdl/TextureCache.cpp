@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Log.h"
 #include "platform/sdl/GlTextures.h"
@@ -243,13 +244,39 @@ FaceLayer TextureCache::Faces(const std::string& group, const std::string& image
     auto it = faceArrays_.find(group);
     if (it == faceArrays_.end()) {
         ReleaseBeforeLoading();
-        it = faceArrays_.emplace(group, LoadFaceArray(groupImages())).first;
+        std::vector<std::string> images = groupImages();
+        it = faceArrays_.emplace(group, LoadFaceArray(images)).first;
+        it->second.held = std::move(images);
     }
     it->second.usedIn = frame_;
     FaceLayer faces{it->second.texture, -1};
     auto l = it->second.layers.find(image);
     if (l != it->second.layers.end()) faces.layer = l->second;
     return faces;
+}
+
+void TextureCache::HoldFaces(const std::string& group, const std::vector<std::string>& images) {
+    auto it = faceArrays_.find(group);
+    std::vector<std::string> wanted = images;
+    if (it != faceArrays_.end()) {
+        const std::vector<std::string>& held = it->second.held;
+        if (std::includes(held.begin(), held.end(), images.begin(), images.end())) return;
+        // Those held stay: faces leave play as pairs go, and come back
+        // with an undo.
+        wanted.clear();
+        std::set_union(held.begin(), held.end(), images.begin(), images.end(), std::back_inserter(wanted));
+        glDeleteTextures(1, &it->second.texture);
+        faceArrays_.erase(it);
+        // The name may come back for the new array, its layers moved.
+        ++changes_;
+        if (letGo_) letGo_();
+    } else {
+        ReleaseBeforeLoading();
+    }
+    FaceArray array = LoadFaceArray(wanted);
+    array.held = std::move(wanted);
+    array.usedIn = frame_;
+    faceArrays_.emplace(group, std::move(array));
 }
 
 TextureCache::FaceArray TextureCache::LoadFaceArray(const std::vector<std::string>& images) {

@@ -52,6 +52,10 @@ public:
     PictureId ClearPicture() override { return clear_; }
     FaceLayer Faces(const std::string& group, const std::string& image,
                     const std::function<std::vector<std::string>()>& groupImages) override;
+    // The array of `group` holds the faces in play, not every face of the
+    // style (34 of 42 on an Easy board): one that comes into play later
+    // loads the array again with it.
+    void HoldFaces(const std::string& group, const std::vector<std::string>& images) override;
     GlyphAtlas& Glyphs() override;
     // Uploads the glyphs rasterized since the last call.
     void FlushGlyphs();
@@ -76,6 +80,9 @@ private:
     struct FaceArray {
         GLuint texture = 0;
         std::map<std::string, int> layers;
+        // The faces asked for, loaded or not (one that cannot be loaded is
+        // not asked for again).
+        std::vector<std::string> held;
         long usedIn = 0;  // the last frame that drew it
     };
     struct Held {

@@ -299,6 +299,40 @@ TEST_F(RenderTest, APictureDrawnLargerLaterLooksAsIfDrawnLargeFromTheStart) {
     EXPECT_EQ(draw({Vec2(1080, 1920), Vec2(300, 500)}), draw({Vec2(300, 500)}));
 }
 
+// A style's face array holds the faces in play; one coming into play later
+// loads it again with those held before, each face on a layer of its own,
+// and the texture counts as changed (its name may come back for it).
+TEST_F(RenderTest, AFaceArrayHoldsTheFacesInPlayAndTakesInNewOnes) {
+    const std::string group = "Cells/Gem";
+    const std::string a = group + "/gm_01_00", b = group + "/gm_01_02", c = group + "/gm_02_01";
+    const auto everyFace = [&] { return std::vector<std::string>{a, b, c, group + "/gm_02_03"}; };
+    TextureCache cache(log, AssetDirectory(), nullptr, nullptr);
+    cache.Init();
+    cache.BeginFrame(false);
+    auto layers = [&](std::initializer_list<std::string> images) {
+        std::vector<int> out;
+        for (const std::string& image : images) out.push_back(cache.Faces(group, image, everyFace).layer);
+        return out;
+    };
+    auto depth = [&](PictureId array) {
+        GLint n = 0;
+        glBindTexture(GL_TEXTURE_2D_ARRAY, array);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D_ARRAY, 0, GL_TEXTURE_DEPTH, &n);
+        return n;
+    };
+    const bool sizesReadable = epoxy_is_desktop_gl();
+    cache.HoldFaces(group, {a, b});
+    EXPECT_EQ(layers({a, b, c}), (std::vector<int>{0, 1, -1}));
+    if (sizesReadable) EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 2);
+    const long changes = cache.changes();
+    cache.HoldFaces(group, {b});  // held already: nothing loads
+    EXPECT_EQ(cache.changes(), changes);
+    cache.HoldFaces(group, {a, c});
+    EXPECT_GT(cache.changes(), changes);
+    EXPECT_EQ(layers({a, b, c}), (std::vector<int>{0, 1, 2}));
+    if (sizesReadable) EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 3);
+}
+
 // A backdrop drawn magnified, of which the screen shows no more than its
 // middle half, is held as that half only: a quarter of the memory.
 TEST_F(RenderTest, ABackdropSeenInItsMiddleIsHeldAsThatHalf) {

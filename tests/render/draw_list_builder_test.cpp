@@ -73,8 +73,13 @@ public:
         return part;
     }
     PictureId ClearPicture() override { return kClear; }
+    void HoldFaces(const std::string& group, const std::vector<std::string>& images) override {
+        calls.push_back("hold " + group);
+        held[group] = images;
+    }
     FaceLayer Faces(const std::string& group, const std::string& image,
                     const std::function<std::vector<std::string>()>& groupImages) override {
+        calls.push_back("faces " + image);
         auto it = groups.find(group);
         if (it == groups.end()) it = groups.emplace(group, groupImages()).first;
         const std::vector<std::string>& faces = it->second;
@@ -91,6 +96,8 @@ public:
     std::map<std::string, std::pair<Vec2, Vec2>> seen;  // the texture coordinates on screen
     std::map<std::string, PictureId> ids;
     std::map<std::string, std::vector<std::string>> groups;
+    std::map<std::string, std::vector<std::string>> held;  // the faces in play told, per group
+    std::vector<std::string> calls;  // face calls in order
     FakeAtlas atlas;
 };
 
@@ -186,6 +193,28 @@ protected:
     RecordingPictures pictures;
     DrawListBuilder builder{pictures};
 };
+
+// The faces in play are told once per frame, before any cube takes its
+// layer: only those shown, by cubes that are drawn, each once and sorted.
+TEST_F(DrawListBuilderTest, TheFacesShownAreToldBeforeAnyCubeTakesItsLayer) {
+    for (const char* face : {"Faces/c", "Faces/d"}) {
+        auto m = std::make_shared<Material>();
+        m->path = m->image = face;
+        m->textureGroup = "Faces";
+        engine.resources.Add(m);
+    }
+    Mesh3d("cube", Vec3(-1, 0, 0), {Face("Faces/b")});
+    Mesh3d("cube", Vec3(1, 0, 0), {Face("Faces/a")});
+    Mesh3d("cube", Vec3(0, 1, 0), {Face("Faces/b"), MaterialOf("Walls/back")});
+    Mesh3d("cube", Vec3(0, 2, 0), {Face("Faces/c")})->SetActive(false);
+    Mesh3d("cube", Vec3(0, 3, 0), {Face("Faces/d")})->GetComponent<MeshRenderer>()->enabled = false;
+    Mesh3d("frame", Vec3(0, -1, 0), {Face("Faces/d")});  // a face picture, but no cube
+    Build();
+    EXPECT_EQ(pictures.held, (std::map<std::string, std::vector<std::string>>{{"Faces", {"Faces/a", "Faces/b"}}}));
+    ASSERT_FALSE(pictures.calls.empty());
+    EXPECT_EQ(pictures.calls.front(), "hold Faces");
+    EXPECT_EQ(std::count(pictures.calls.begin(), pictures.calls.end(), "hold Faces"), 1);
+}
 
 TEST_F(DrawListBuilderTest, ASmallSceneGivesCubesThenTheRestFarToNearThenTheUi) {
     SmallScene();
