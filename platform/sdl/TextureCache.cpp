@@ -259,20 +259,22 @@ void TextureCache::HoldFaces(const std::string& group, const std::vector<std::st
     auto it = faceArrays_.find(group);
     std::vector<std::string> wanted = images;
     if (it != faceArrays_.end()) {
+        // A new scene's board holds its own faces only. Within a scene those
+        // held stay: faces leave play as pairs go, and come back with an undo.
         const std::vector<std::string>& held = it->second.held;
-        if (std::includes(held.begin(), held.end(), images.begin(), images.end())) return;
-        // Those held stay: faces leave play as pairs go, and come back
-        // with an undo.
-        wanted.clear();
-        std::set_union(held.begin(), held.end(), images.begin(), images.end(), std::back_inserter(wanted));
+        if (sceneStarting_ ? held == images : std::includes(held.begin(), held.end(), images.begin(), images.end()))
+            return;
+        if (!sceneStarting_) {
+            wanted.clear();
+            std::set_union(held.begin(), held.end(), images.begin(), images.end(), std::back_inserter(wanted));
+        }
         glDeleteTextures(1, &it->second.texture);
         faceArrays_.erase(it);
         // The name may come back for the new array, its layers moved.
         ++changes_;
         if (letGo_) letGo_();
-    } else {
-        ReleaseBeforeLoading();
     }
+    ReleaseBeforeLoading();
     FaceArray array = LoadFaceArray(wanted);
     array.held = std::move(wanted);
     array.usedIn = frame_;

@@ -54,7 +54,7 @@ public:
                     const std::function<std::vector<std::string>()>& groupImages) override;
     // The array of `group` holds the faces in play, not every face of the
     // style (34 of 42 on an Easy board): one that comes into play later
-    // loads the array again with it.
+    // loads the array again with it, and a new scene's with its own only.
     void HoldFaces(const std::string& group, const std::vector<std::string>& images) override;
     GlyphAtlas& Glyphs() override;
     // Uploads the glyphs rasterized since the last call.

@@ -331,6 +331,15 @@ TEST_F(RenderTest, AFaceArrayHoldsTheFacesInPlayAndTakesInNewOnes) {
     EXPECT_GT(cache.changes(), changes);
     EXPECT_EQ(layers({a, b, c}), (std::vector<int>{0, 1, 2}));
     if (sizesReadable) EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 3);
+    // The next board (a new scene) holds just its own, with no face of the
+    // one before; the same faces again load nothing.
+    cache.BeginFrame(true);
+    cache.HoldFaces(group, {b, c});
+    EXPECT_EQ(layers({a, b, c}), (std::vector<int>{-1, 0, 1}));
+    const long held = cache.changes();
+    cache.BeginFrame(true);
+    cache.HoldFaces(group, {b, c});
+    EXPECT_EQ(cache.changes(), held);
 }
 
 // A backdrop drawn magnified, of which the screen shows no more than its
