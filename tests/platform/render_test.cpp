@@ -323,14 +323,18 @@ TEST_F(RenderTest, AFaceArrayHoldsTheFacesInPlayAndTakesInNewOnes) {
     const bool sizesReadable = epoxy_is_desktop_gl();
     cache.HoldFaces(group, {a, b});
     EXPECT_EQ(layers({a, b, c}), (std::vector<int>{0, 1, -1}));
-    if (sizesReadable) EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 2);
+    if (sizesReadable) {
+        EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 2);
+    }
     const long changes = cache.changes();
     cache.HoldFaces(group, {b});  // held already: nothing loads
     EXPECT_EQ(cache.changes(), changes);
     cache.HoldFaces(group, {a, c});
     EXPECT_GT(cache.changes(), changes);
     EXPECT_EQ(layers({a, b, c}), (std::vector<int>{0, 1, 2}));
-    if (sizesReadable) EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 3);
+    if (sizesReadable) {
+        EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 3);
+    }
     // The next board (a new scene) holds just its own, with no face of the
     // one before; the same faces again load nothing.
     cache.BeginFrame(true);
