@@ -197,8 +197,10 @@ export function hintedTiles(s) {
   return names.length === 2 && names.every((n) => s.screen.tiles[n]) ? names : null;
 }
 
-// Playing: the board is dealt, its fly-in over, the tiles where they stay.
-export const boardSettled = (s) => !!(s.board && s.playScript && s.playScript.RunStep >= 1007 && s.screen &&
+// Playing: the board is dealt, its fly-in over, the tiles where they stay,
+// and the game started (RunStep 1008 on): in the opening's last 0.7 s
+// (1007) the tiles stand still, but a tap there only cuts the opening short.
+export const boardSettled = (s) => !!(s.board && s.playScript && s.playScript.RunStep >= 1008 && s.screen &&
   Object.keys(s.screen.tiles).length >= s.play.CardAmount && s.play.CardAmount > 0);
 
 // A test's pass/fail line.
