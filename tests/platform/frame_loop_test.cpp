@@ -13,6 +13,7 @@
 
 #include "engine/Engine.h"
 #include "platform/sdl/SdlBackend.h"
+#include "tests/support/GameEngine.h"
 #include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
@@ -32,14 +33,11 @@ long ResidentBytes() {
 class FrameLoopTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
+        PrepareGameEngine(engine, log);
         std::string error;
         backend = OpenOffscreenWindow(log, error);
         if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
         backend->SetFixedStep(1.0 / 60);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
-        RegisterScenes(engine);
     }
 
     Log log;

@@ -20,6 +20,7 @@
 #include "scenes/Scenes.h"
 #include "state/CrossSceneState.h"
 #include "state/GameNames.h"
+#include "tests/support/GameEngine.h"
 #include "tests/support/OffscreenWindow.h"
 
 namespace twinpath {
@@ -28,14 +29,11 @@ namespace {
 class PartialRedrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
+        PrepareGameEngine(engine, log);
         std::string error;
         backend = OpenOffscreenWindow(log, error);
         if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
         backend->SetFixedStep(1.0 / 60);
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
-        RegisterScenes(engine);
     }
 
     MakeCube& Board() {

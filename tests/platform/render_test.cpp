@@ -18,6 +18,7 @@
 #include "platform/sdl/SdlBackend.h"
 #include "platform/sdl/TextureCache.h"
 #include "tests/platform/PictureLevels.h"
+#include "tests/support/GameEngine.h"
 #include "tests/support/OffscreenWindow.h"
 #include "resources/AssetManifest.h"
 #include "scenes/Scenes.h"
@@ -31,13 +32,10 @@ namespace {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        log.SetQuiet(true);
-        ResetCrossSceneState();
+        PrepareGameEngine(engine, log);
         std::string error;
         backend = OpenOffscreenWindow(log, error);
         if (!backend) GTEST_SKIP() << "no OpenGL context here: " << error;
-        RegisterAssetManifest(engine.resources, AssetDirectory(), log);
-        RegisterScenes(engine);
     }
 
     MakeCube& Board(int style) {
