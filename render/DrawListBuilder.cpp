@@ -102,28 +102,6 @@ Vec2 DrawListBuilder::FacingSizeOnScreen(const Vec3 corners[4], Vec2* seenMin, V
     return Vec2(std::fabs(across.x), std::fabs(up.y));
 }
 
-void DrawListBuilder::HoldFacesShown(Engine& engine) {
-    // Every face the frame shows, asked for before the first cube takes
-    // its layer: the array does not change under the cubes gathered.
-    std::map<std::string, std::vector<std::string>> shown;
-    std::function<void(GameObject&)> gather = [&](GameObject& o) {
-        if (!o.activeSelf() || o.destroyed()) return;
-        if (!o.GetComponent<RectTransform>())
-            if (auto* mr = o.GetComponent<MeshRenderer>(); mr && mr->enabled && mr->mesh == "cube" &&
-                                                           !mr->materials.empty() && mr->materials[0] &&
-                                                           !mr->materials[0]->textureGroup.empty())
-                shown[mr->materials[0]->textureGroup].push_back(mr->materials[0]->image);
-        for (GameObject* child : o.children()) gather(*child);
-    };
-    for (GameObject* root : engine.scene().roots())
-        if (!root->GetComponent<Canvas>()) gather(*root);
-    for (auto& [group, images] : shown) {
-        std::sort(images.begin(), images.end());
-        images.erase(std::unique(images.begin(), images.end()), images.end());
-        pictures_.HoldFaces(group, images);
-    }
-}
-
 FaceLayer DrawListBuilder::FacesFor(Engine& engine, const Material& material) {
     if (material.textureGroup.empty()) return {};
     return pictures_.Faces(material.textureGroup, material.image, [&] {
@@ -166,6 +144,15 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
     // Gather: opaque cubes per face array and back picture, translucent
     // groups and items.
     std::map<std::pair<PictureId, PictureId>, std::vector<MeshInstance>> cubes;
+    // Cubes in the order met, with their face and back picture; their faces'
+    // layers are looked up once the faces shown are all known.
+    struct Faced {
+        MeshInstance instance;
+        const Material* face;
+        PictureId back;
+    };
+    std::vector<Faced> faced;
+    std::map<std::string, std::vector<std::string>> shownFaces;  // per group
     struct Group {
         Mesh mesh = Mesh::Quad;
         PictureId picture = 0;
@@ -186,11 +173,10 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
                 inst.color[0] = c.r, inst.color[1] = c.g, inst.color[2] = c.b, inst.color[3] = c.a;
                 inst.layer = -1;
                 if (mr->mesh == "cube") {
-                    const FaceLayer faces = m ? FacesFor(engine, *m) : FaceLayer{};
-                    inst.layer = static_cast<float>(faces.layer);
                     const Material* back = mr->materials.size() > 1 ? mr->materials[1].get() : nullptr;
                     const PictureId backPicture = back ? pictures_.Picture(back->image, Vec2(0)) : pictures_.ClearPicture();
-                    cubes[{faces.array, backPicture}].push_back(inst);
+                    if (m && !m->textureGroup.empty()) shownFaces[m->textureGroup].push_back(m->image);
+                    faced.push_back({inst, m, backPicture});
                 } else {
                     const Mesh mesh = NamedMesh(mr->mesh);
                     Group& g = groups[std::string(MeshName(mesh)) + "|" + (m ? m->image : "")];
@@ -209,9 +195,20 @@ void DrawListBuilder::DrawWorld(Engine& engine, const Vec3& cameraPos, const Vec
         }
         for (GameObject* child : o.children()) visit(*child);
     };
-    HoldFacesShown(engine);
     for (GameObject* root : engine.scene().roots())
         if (!root->GetComponent<Canvas>()) visit(*root);
+    // Every face the frame shows is told before the first cube takes its
+    // layer: the array does not change under the cubes gathered.
+    for (auto& [group, images] : shownFaces) {
+        std::sort(images.begin(), images.end());
+        images.erase(std::unique(images.begin(), images.end()), images.end());
+        pictures_.HoldFaces(group, images);
+    }
+    for (Faced& f : faced) {
+        const FaceLayer faces = f.face ? FacesFor(engine, *f.face) : FaceLayer{};
+        f.instance.layer = static_cast<float>(faces.layer);
+        cubes[{faces.array, f.back}].push_back(f.instance);
+    }
 
     for (auto& [pictures, list] : cubes) DrawInstances(Mesh::Cube, list, pictures.second, pictures.first, true);
     for (auto& [key, g] : groups) {

@@ -72,8 +72,6 @@ private:
     // on the screen (they stay 0 and 1 for any other).
     Vec2 FacingSizeOnScreen(const Vec3 corners[4], Vec2* seenMin = nullptr, Vec2* seenMax = nullptr) const;
     // The face array of the material's group and its layer in it.
-    // Tells the picture source the faces the 3D scene shows, per group.
-    void HoldFacesShown(Engine& engine);
     FaceLayer FacesFor(Engine& engine, const Material& material);
     GlyphAtlas& Glyphs();
 

@@ -334,8 +334,10 @@ TEST_F(RenderTest, AFaceArrayHoldsTheFacesInPlayAndTakesInNewOnes) {
         EXPECT_EQ(depth(cache.Faces(group, a, everyFace).array), 3);
     }
     // The next board (a new scene) holds just its own, with no face of the
-    // one before; the same faces again load nothing.
+    // one before, even where a picture loaded first in that frame; the same
+    // faces again load nothing.
     cache.BeginFrame(true);
+    cache.Picture("Main/1/bar_back", Vec2(0));
     cache.HoldFaces(group, {b, c});
     EXPECT_EQ(layers({a, b, c}), (std::vector<int>{-1, 0, 1}));
     const long held = cache.changes();
